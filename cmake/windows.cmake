@@ -1,0 +1,16 @@
+# The Windows side: the adapters over the Win32 API, the program and its helpers.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+if(MINGW)
+  # One self-contained executable: no MinGW runtime DLLs beside it.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+add_library(quillmere_windows STATIC
+  func/cp932_convert.cpp
+  search/windows_search_platform.cpp
+  search/windows_collation.cpp
+)
+target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
+
+# The program itself: window layer, main window, settings, opening results.
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake OPTIONAL)

@@ -1,0 +1,65 @@
+#include "search/result_line.h"
+
+#include "func/Func_.h"
+#include "func/cp932.h"
+
+LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime) {
+    LocalStamp stamp;
+    stamp.year = 1980 + (dosDate >> 9);
+    stamp.month = (dosDate >> 5) & 0x0F;
+    stamp.day = dosDate & 0x1F;
+    stamp.hour = dosTime >> 11;
+    stamp.minute = (dosTime >> 5) & 0x3F;
+    stamp.second = (dosTime & 0x1F) * 2;
+    return stamp;
+}
+
+namespace {
+
+bool IsSingleByteCharacter(std::string_view text) {
+    return text.size() == 1 && text[0] != '\0' && !cp932::IsLeadByte(static_cast<unsigned char>(text[0]));
+}
+
+void AppendNumber(std::string& out, int value, int digits) {
+    std::string number = std::to_string(value < 0 ? 0 : value);
+    if (static_cast<int>(number.size()) < digits) out.append(digits - number.size(), '0');
+    out += number;
+}
+
+}  // namespace
+
+DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator) {
+    DateTimeSeparators separators;
+    if (IsSingleByteCharacter(dateSeparator)) separators.date = dateSeparator[0];
+    if (IsSingleByteCharacter(timeSeparator)) separators.time = timeSeparator[0];
+    return separators;
+}
+
+std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separators,
+                            std::string_view name, std::string_view folder) {
+    std::string line;
+    line.reserve(kNameColumnWidth + kResultSeparator.size() + folder.size() + 2 * name.size());
+    AppendNumber(line, stamp.year, 4);
+    line += separators.date;
+    AppendNumber(line, stamp.month, 2);
+    line += separators.date;
+    AppendNumber(line, stamp.day, 2);
+    line += ' ';
+    AppendNumber(line, stamp.hour, 2);
+    line += separators.time;
+    AppendNumber(line, stamp.minute, 2);
+    line += separators.time;
+    AppendNumber(line, stamp.second, 2);
+    line += " - ";
+    line += name;
+    line += Spaces(kNameColumnWidth - static_cast<std::int32_t>(line.size()));
+    line += kResultSeparator;
+    line += folder;
+    line += name;
+    return line;
+}
+
+std::size_t PathStartOfLine(std::string_view line) {
+    std::size_t separator = cp932::FindOnBoundary(line, kResultSeparator);
+    return separator == std::string_view::npos ? separator : separator + kResultSeparator.size();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The text of one result line: date, time, file name padded to byte 60, the result
+// separator, then the full path. Every length is a count of code page 932 bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A last-write time in local time, seconds already taken down to an even number.
+struct LocalStamp {
+    int year = 1980, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
+// The date and time separators of the user's regional settings.
+struct DateTimeSeparators {
+    char date = '/';
+    char time = ':';
+};
+
+// " ━━ " in code page 932: a blank, two U+2501 and a blank.
+inline constexpr std::string_view kResultSeparator = "\x20\x84\xAA\x84\xAA\x20";
+
+// The name column (date, time, dash and name) is padded with blanks to this many bytes.
+inline constexpr std::int32_t kNameColumnWidth = 60;
+
+// The stamp of the two-second form kept by FAT directory entries (FileTimeToDosDateTime).
+LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime);
+
+// Separators from the regional settings' texts: each one single-byte character, or else "/" and ":".
+DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator);
+
+// The result line for the file `name` found under `folder` (which ends in a separator).
+std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separators,
+                            std::string_view name, std::string_view folder);
+
+// Where the full path of a line begins: just after its first result separator, or npos.
+std::size_t PathStartOfLine(std::string_view line);

@@ -1,0 +1,107 @@
+#include "search/result_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "func/cp932.h"
+
+namespace {
+
+// "yyyy/mm/dd hh:mm:ss": the separator bytes are at fixed places, the rest are digits.
+constexpr std::size_t kStampLength = 19;
+
+bool HasStampLayout(std::string_view line) {
+    if (line.size() < kStampLength) return false;
+    for (std::size_t i = 0; i < kStampLength; ++i) {
+        bool separatorPlace = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        bool digit = line[i] >= '0' && line[i] <= '9';
+        if (separatorPlace == digit) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CompareResultLines(std::string_view a, std::string_view b, const LineCollation& collation) {
+    if (HasStampLayout(a) && HasStampLayout(b)) {
+        bool sameSeparators = true;
+        for (std::size_t i : {4, 7, 10, 13, 16}) sameSeparators = sameSeparators && a[i] == b[i];
+        if (sameSeparators) {
+            int stampOrder = std::memcmp(a.data(), b.data(), kStampLength);
+            if (stampOrder != 0) return stampOrder;
+        }
+    }
+    return collation.Compare(a, b);
+}
+
+bool ResultList::LessThan(FileIndex a, FileIndex b) const {
+    return CompareResultLines(files_[a].line, files_[b].line, collation_) < 0;
+}
+
+void ResultList::Clear() {
+    files_.clear();
+    order_.clear();
+    hashSlots_.clear();
+    positionOf_.clear();
+    if (view_) view_->LinesCleared();
+}
+
+void ResultList::SetSorted(bool sorted) {
+    if (sorted == sorted_) return;
+    sorted_ = sorted;
+    if (!sorted_ || order_.size() < 2) return;
+    std::stable_sort(order_.begin(), order_.end(), [this](FileIndex a, FileIndex b) { return LessThan(a, b); });
+    RebuildPositions();
+    if (view_) view_->LinesReordered();
+}
+
+void ResultList::RebuildPositions() {
+    positionOf_.resize(files_.size());
+    for (std::size_t position = 0; position < order_.size(); ++position)
+        positionOf_[order_[position]] = static_cast<FileIndex>(position);
+}
+
+std::size_t ResultList::SlotOf(std::string_view line) const {
+    const std::size_t mask = hashSlots_.size() - 1;
+    std::size_t slot = cp932::HashIgnoringCase(line) & mask;
+    while (hashSlots_[slot] != kEmptySlot && !cp932::EqualIgnoringCase(files_[hashSlots_[slot]].line, line))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+std::ptrdiff_t ResultList::FindExact(std::string_view line) const {
+    if (hashSlots_.empty()) return -1;
+    FileIndex found = hashSlots_[SlotOf(line)];
+    return found == kEmptySlot ? -1 : static_cast<std::ptrdiff_t>(positionOf_[found]);
+}
+
+void ResultList::GrowHashTable() {
+    // Kept at most half full, so that a probe ends quickly.
+    if (hashSlots_.size() >= 2 * (files_.size() + 1)) return;
+    hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
+    for (FileIndex index = 0; index < files_.size(); ++index) hashSlots_[SlotOf(files_[index].line)] = index;
+}
+
+std::size_t ResultList::Add(ResultFile file) {
+    if (files_.size() >= kEmptySlot - 1) throw std::length_error("result list is full");
+    GrowHashTable();
+    auto index = static_cast<FileIndex>(files_.size());
+    std::size_t slot = SlotOf(file.line);
+    files_.push_back(std::move(file));
+    if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
+
+    std::size_t position = order_.size();
+    if (sorted_) {
+        auto place = std::upper_bound(order_.begin(), order_.end(), index,
+                                      [this](FileIndex a, FileIndex b) { return LessThan(a, b); });
+        position = static_cast<std::size_t>(place - order_.begin());
+        order_.insert(place, index);
+        RebuildPositions();
+    } else {
+        order_.push_back(index);
+        positionOf_.push_back(static_cast<FileIndex>(position));
+    }
+    if (view_) view_->LineInserted(position);
+    return position;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The result list: the found lines in the order shown, unsorted while a search adds to it
+// and sorted, oldest first, once it ends. Equal lines (ignoring letter case) are found by
+// a hash of their case-folded text, so a search that lists a million lines stays linear.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The user's locale-aware comparison of two lines, regardless of letter case.
+class LineCollation {
+public:
+    virtual ~LineCollation() = default;
+    // Negative, zero or positive as `a` sorts before, with or after `b`.
+    virtual int Compare(std::string_view a, std::string_view b) const = 0;
+};
+
+// Told of every change, so that a window can show the list.
+class ResultListView {
+public:
+    virtual ~ResultListView() = default;
+    virtual void LinesCleared() = 0;
+    virtual void LineInserted(std::size_t position) = 0;
+    virtual void LinesReordered() = 0;
+};
+
+// One found drawing file.
+struct ResultFile {
+    std::string line;
+    std::size_t pathStart = 0;  // where the full path begins in `line`
+    std::u16string widePath;    // the real path, kept only when the line's text cannot name it
+};
+
+class ResultList {
+public:
+    explicit ResultList(const LineCollation& collation) : collation_(collation) {}
+
+    void SetView(ResultListView* view) { view_ = view; }
+
+    void Clear();
+    void SetSorted(bool sorted);
+    bool Sorted() const { return sorted_; }
+
+    // Position of the first line equal to `line` regardless of letter case, or -1.
+    std::ptrdiff_t FindExact(std::string_view line) const;
+    // Appends the file (unsorted) or inserts it at its sorted place; returns its position.
+    std::size_t Add(ResultFile file);
+
+    std::size_t Count() const { return order_.size(); }
+    const ResultFile& At(std::size_t position) const { return files_[order_[position]]; }
+
+private:
+    using FileIndex = std::uint32_t;
+    static constexpr FileIndex kEmptySlot = UINT32_MAX;
+
+    bool LessThan(FileIndex a, FileIndex b) const;
+    std::size_t SlotOf(std::string_view line) const;
+    void GrowHashTable();
+    void RebuildPositions();
+
+    const LineCollation& collation_;
+    ResultListView* view_ = nullptr;
+    bool sorted_ = false;
+    std::vector<ResultFile> files_;     // in the order added; never moved by sorting
+    std::vector<FileIndex> order_;      // files_ indices in the order shown
+    std::vector<FileIndex> hashSlots_;  // open addressing over files_, by HashIgnoringCase
+    std::vector<FileIndex> positionOf_; // files_ index to its position in order_
+};
+
+// Compares two result lines as the sorted list orders them. Lines whose date and time
+// stand in the same fixed layout are ordered by those digits first, which is what any
+// locale's comparison gives; only lines of the same time stamp need the locale.
+int CompareResultLines(std::string_view a, std::string_view b, const LineCollation& collation);

@@ -1,0 +1,69 @@
+#pragma once
+// What a search run needs of the window and of the system, so that it runs against the
+// real window and file system in the program and against scripted ones in tests.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/result_line.h"
+
+namespace file_attribute {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kVolumeLabel = 0x08;
+inline constexpr std::uint32_t kDirectory = 0x10;
+}  // namespace file_attribute
+
+struct DirectoryEntry {
+    std::u16string name;             // the entry's own (long) name
+    std::uint32_t attributes = 0;    // file_attribute bits
+    std::uint64_t lastWriteTime = 0; // UTC, in 100 ns units since 1601
+};
+
+// One directory search under way; releases what it holds when destroyed.
+class DirectoryScan {
+public:
+    virtual ~DirectoryScan() = default;
+    // The next entry, or false when none is left or the system reports an error.
+    virtual bool Next(DirectoryEntry& entry) = 0;
+};
+
+enum class ScanPattern {
+    kAllEntries,    // "*.*"
+    kDrawingFiles,  // "*.jww"
+};
+
+class SearchPlatform {
+public:
+    virtual ~SearchPlatform() = default;
+    // The text as UTF-16, or nothing when it is no valid code page 932 text.
+    virtual std::optional<std::u16string> ToWide(std::string_view text) = 0;
+    // The name in code page 932; `exact` is false when a character had no form there.
+    virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
+    virtual bool IsFolder(const std::u16string& path) = 0;
+    // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
+    // that yields nothing when the folder cannot be listed.
+    virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
+    virtual LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) = 0;
+    virtual DateTimeSeparators Separators() = 0;
+    virtual bool EscHeldDown() = 0;
+    // Lets the application handle every waiting message.
+    virtual void PassMessages() = 0;
+};
+
+enum class StatusPaint {
+    kRepaintAtOnce,     // the whole status line is repainted before the call returns
+    kPaintPendingArea,  // only what the new text changed is painted before the call returns
+};
+
+class SearchWindow {
+public:
+    virtual ~SearchWindow() = default;
+    // The text of folder box `number` (1 to 10).
+    virtual std::string BoxText(int number) = 0;
+    virtual void ShowStatus(std::string_view text, StatusPaint paint) = 0;
+};

@@ -1,0 +1,131 @@
+#include "search/search_run.h"
+
+#include "func/cp932.h"
+#include "search/search_texts.h"
+
+namespace {
+
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+bool IsDotEntry(std::u16string_view name) { return name == u"." || name == u".."; }
+
+}  // namespace
+
+bool HasDrawingExtension(std::u16string_view name) {
+    constexpr std::u16string_view kExtension = u".jww";
+    if (name.size() < kExtension.size()) return false;
+    std::u16string_view tail = name.substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        char16_t c = tail[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+        if (c != kExtension[i]) return false;
+    }
+    return true;
+}
+
+void SearchRun::Run() {
+    if (running_) return;
+    RunningFlag running(running_);
+
+    results_.Clear();
+    results_.SetSorted(false);
+    aborted_ = false;
+    for (int box = 1; box <= kFolderBoxCount; ++box) {
+        PollEsc();
+        if (aborted_ || !WalkBox(window_.BoxText(box))) break;
+    }
+    results_.SetSorted(true);
+    window_.ShowStatus(kFinishedText, StatusPaint::kRepaintAtOnce);
+}
+
+bool SearchRun::WalkBox(const std::string& boxText) {
+    if (boxText.empty()) return true;
+    std::optional<std::u16string> wide = platform_.ToWide(boxText);
+    if (!wide || !platform_.IsFolder(*wide)) return true;
+
+    // A folder typed without its trailing separator is walked as if it had one: appending
+    // the patterns to the bare name would search its parent instead.
+    FolderPaths root{boxText, std::move(*wide), true};
+    if (!cp932::EndsWithSeparator(root.text)) {
+        root.text += '\\';
+        root.wide += u'\\';
+    }
+
+    workList_.Clear();
+    FolderWorkList::Node rootNode = workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide);
+    AddSubFolders(root, rootNode);
+    ListDrawingFiles(root);
+    for (std::size_t position = 1; position < workList_.Count(); ++position) {
+        PollEsc();
+        if (aborted_) return false;
+        FolderWorkList::Node node = workList_.NodeAt(position);
+        FolderPaths folder = workList_.NodePaths(position);
+        AddSubFolders(folder, node);
+        ListDrawingFiles(folder);
+    }
+    return true;
+}
+
+void SearchRun::PollEsc() {
+    if (platform_.EscHeldDown()) aborted_ = true;
+}
+
+bool SearchRun::NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry) {
+    using namespace file_attribute;
+    while (scan.Next(entry))
+        if ((entry.attributes & (kHidden | kSystem | kVolumeLabel)) == 0) return true;
+    return false;
+}
+
+void SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node) {
+    std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kAllEntries);
+    DirectoryEntry entry;
+    for (bool first = true; NextListedEntry(*scan, entry); first = false) {
+        if (!first) {
+            platform_.PassMessages();
+            if (platform_.EscHeldDown()) {
+                aborted_ = true;
+                return;
+            }
+        }
+        if ((entry.attributes & file_attribute::kDirectory) == 0 || IsDotEntry(entry.name)) continue;
+        bool exact = true;
+        std::string text = platform_.ToText(entry.name, exact);
+        workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
+    }
+}
+
+void SearchRun::ListDrawingFiles(const FolderPaths& folder) {
+    std::string status;
+    status.reserve(kSearchingTextBefore.size() + folder.text.size() + kSearchingTextAfter.size());
+    status.append(kSearchingTextBefore).append(folder.text).append(kSearchingTextAfter);
+    window_.ShowStatus(status, StatusPaint::kPaintPendingArea);
+
+    const DateTimeSeparators separators = platform_.Separators();
+    std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kDrawingFiles);
+    DirectoryEntry entry;
+    while (NextListedEntry(*scan, entry)) {
+        if ((entry.attributes & file_attribute::kDirectory) != 0 || !HasDrawingExtension(entry.name)) continue;
+        if (platform_.EscHeldDown()) {
+            aborted_ = true;
+            return;
+        }
+        bool nameExact = true;
+        std::string name = platform_.ToText(entry.name, nameExact);
+        ResultFile file;
+        file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
+        if (results_.FindExact(file.line) >= 0) continue;
+        file.pathStart = file.line.size() - folder.text.size() - name.size();
+        if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
+        results_.Add(std::move(file));
+    }
+}
