@@ -5,6 +5,12 @@ if(MINGW)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
+if(CMAKE_CROSSCOMPILING)
+  # Each build tree runs its Windows programs in a Wine prefix of its own.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_SOURCE_DIR}/tools/wine-exec --prefix=${CMAKE_BINARY_DIR}/wineprefix)
+endif()
+
 add_library(quillmere_windows STATIC
   func/cp932_convert.cpp
   search/windows_search_platform.cpp

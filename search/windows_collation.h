@@ -1,0 +1,9 @@
+#pragma once
+// The user's locale-aware order of result lines, regardless of letter case.
+
+#include "search/result_list.h"
+
+class WindowsCollation final : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override;
+};

@@ -1,0 +1,109 @@
+#include "search/windows_search_platform.h"
+
+#include "func/cp932_convert.h"
+#include "search/find_handle.h"
+
+namespace {
+
+std::uint64_t FileTimeValue(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME ToFileTime(std::uint64_t value) {
+    return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+}
+
+// FindFirstFileExW with basic information (no short names) and large fetches.
+class WindowsDirectoryScan final : public DirectoryScan {
+public:
+    explicit WindowsDirectoryScan(const std::wstring& pattern) {
+        handle_ = FindHandle(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data_, FindExSearchNameMatch,
+                                              nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        pending_ = handle_.Valid();
+    }
+
+    bool Next(DirectoryEntry& entry) override {
+        if (!pending_) {
+            if (!handle_.Valid() || !FindNextFileW(handle_.Get(), &data_)) return false;
+        }
+        pending_ = false;
+        entry.name.assign(AsU16(data_.cFileName));
+        entry.attributes = data_.dwFileAttributes;
+        entry.lastWriteTime = FileTimeValue(data_.ftLastWriteTime);
+        return true;
+    }
+
+private:
+    FindHandle handle_;
+    WIN32_FIND_DATAW data_{};
+    bool pending_ = false;  // the first entry came with FindFirstFileExW and is not yet handed out
+};
+
+std::string ReadLocaleText(LCTYPE type) {
+    wchar_t buffer[16] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer))) <= 0)
+        return {};
+    return NarrowToCp932(buffer);
+}
+
+}  // namespace
+
+DateTimeSeparators ReadRegionalSeparators() {
+    return SeparatorsFromSettings(ReadLocaleText(LOCALE_SDATE), ReadLocaleText(LOCALE_STIME));
+}
+
+WindowsSearchPlatform::WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing)
+    : passMessages_(std::move(passMessages)), timing_(timing), separators_(ReadRegionalSeparators()) {}
+
+void WindowsSearchPlatform::RefreshSeparators() { separators_ = ReadRegionalSeparators(); }
+
+std::optional<std::u16string> WindowsSearchPlatform::ToWide(std::string_view text) {
+    std::wstring wide;
+    if (!TryWidenCp932(text, wide)) return std::nullopt;
+    return std::u16string(AsU16(wide));
+}
+
+std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact) {
+    return NarrowToCp932(AsWide(name), &exact);
+}
+
+bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
+    DWORD attributes = GetFileAttributesW(AsWide(path).data());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
+    std::wstring path(AsWide(folder));
+    path += pattern == ScanPattern::kDrawingFiles ? L"*.jww" : L"*.*";
+    return std::make_unique<WindowsDirectoryScan>(path);
+}
+
+LocalStamp WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
+    FILETIME utc = ToFileTime(lastWriteTime);
+    FILETIME local{};
+    WORD dosDate = 0, dosTime = 0;
+    if (FileTimeToLocalFileTime(&utc, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime))
+        return StampFromDosDateTime(dosDate, dosTime);
+
+    // Outside the years 1980 to 2107 that the two-second form holds: show the local time
+    // itself, in the same two-second steps.
+    SYSTEMTIME time{};
+    if (!FileTimeToSystemTime(&local, &time)) return LocalStamp{};
+    return LocalStamp{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond & ~1};
+}
+
+bool WindowsSearchPlatform::EscHeldDown() {
+    Clock::time_point now = Clock::now();
+    if (timing_.keyReadingReuse.count() == 0 || now - lastKeyReading_ >= timing_.keyReadingReuse) {
+        escHeld_ = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+        lastKeyReading_ = now;
+    }
+    return escHeld_;
+}
+
+void WindowsSearchPlatform::PassMessages() {
+    Clock::time_point now = Clock::now();
+    if (timing_.messagePassInterval.count() != 0 && now - lastMessagePass_ < timing_.messagePassInterval) return;
+    if (passMessages_) passMessages_();
+    lastMessagePass_ = Clock::now();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The search's view of the real system: directory search, folder test, time stamps,
+// regional separators, the Esc key and the application's message pass.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+
+#include "search/search_ports.h"
+
+// How often the search lets messages through and reads the Esc key. One message pass
+// costs several directory entries' worth of time, so they are spaced out on a clock;
+// zero intervals give a pass and a fresh key reading at every point the walk offers.
+struct PollTiming {
+    std::chrono::microseconds messagePassInterval{15000};
+    std::chrono::microseconds keyReadingReuse{10000};
+};
+
+class WindowsSearchPlatform final : public SearchPlatform {
+public:
+    explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});
+
+    std::optional<std::u16string> ToWide(std::string_view text) override;
+    std::string ToText(std::u16string_view name, bool& exact) override;
+    bool IsFolder(const std::u16string& path) override;
+    std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
+    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    DateTimeSeparators Separators() override { return separators_; }
+    bool EscHeldDown() override;
+    void PassMessages() override;
+
+    // Reads the date and time separators again, after the user changed the regional settings.
+    void RefreshSeparators();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    std::function<void()> passMessages_;
+    PollTiming timing_;
+    DateTimeSeparators separators_;
+    Clock::time_point lastMessagePass_{};
+    Clock::time_point lastKeyReading_{};
+    bool escHeld_ = false;
+};
+
+// Reads the user's regional date and time separators.
+DateTimeSeparators ReadRegionalSeparators();

@@ -1,0 +1,2 @@
+#include <gtest/gtest.h>
+TEST(Smoke2, Runs) { EXPECT_EQ(1 + 1, 2); }

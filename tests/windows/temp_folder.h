@@ -1,0 +1,32 @@
+#pragma once
+// A real temporary folder for a test, removed with everything in it afterwards.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's full path, ending in "\".
+    const std::wstring& Path() const { return path_; }
+
+    // Creates the folder `relative` (and those above it) inside; returns its full path with "\".
+    std::wstring MakeFolder(std::wstring_view relative) const;
+    // Creates the file `relative` with a little content; returns its full path.
+    std::wstring MakeFile(std::wstring_view relative) const;
+
+private:
+    std::wstring path_;
+};
+
+// Sets a file's last-write time from a UTC date and time.
+void SetLastWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);
+// Adds the attribute bits to a file or folder.
+void AddAttributes(const std::wstring& path, DWORD attributes);
