@@ -1,1 +1,285 @@
+#include "search/search_run.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "func/cp932.h"
+#include "scripted_search.h"
+#include "search/search_texts.h"
+
+namespace {
+
+using namespace file_attribute;
+
+class CaseBlindCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override {
+        auto lower = [](std::string_view text) {
+            std::string out(text);
+            for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return out;
+        };
+        return lower(a).compare(lower(b));
+    }
+};
+
+ScriptedFile Folder(std::string_view name, std::uint32_t attributes = 0) {
+    return {U16(name), kDirectory | attributes, 0};
+}
+ScriptedFile File(std::string_view name, std::uint64_t time = ScriptedTime(1, 12, 0, 0), std::uint32_t attributes = 0) {
+    return {U16(name), attributes, time};
+}
+
+class SearchRunTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < results.Count(); ++i) lines.push_back(results.At(i).line);
+        return lines;
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < results.Count(); ++i) {
+            const ResultFile& file = results.At(i);
+            paths.push_back(file.line.substr(file.pathStart));
+        }
+        return paths;
+    }
+    // The scans and listings of the log, in order.
+    std::vector<std::string> Visits() const {
+        std::vector<std::string> visits;
+        for (const auto& entry : platform.log)
+            if (entry.starts_with("scan ") || entry.starts_with("list ")) visits.push_back(entry);
+        return visits;
+    }
+
+    ScriptedSearch platform;
+    CaseBlindCollation collation;
+    ResultList results{collation};
+    FolderWorkList workList;
+    bool aborted = true;
+    SearchRun run{platform, platform, workList, results, aborted};
+};
+
+TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
+    platform.folders = {
+        {u"D:\\Work\\", {Folder("A"), Folder("B"), Folder("C")}},
+        {u"D:\\Work\\A\\", {Folder("A1"), Folder("A2")}},
+        {u"D:\\Work\\A\\A1\\", {}},
+        {u"D:\\Work\\A\\A2\\", {}},
+        {u"D:\\Work\\B\\", {Folder("B1")}},
+        {u"D:\\Work\\B\\B1\\", {}},
+        {u"D:\\Work\\C\\", {}},
+    };
+    platform.boxes[0] = "D:\\Work\\";
+    run.Run();
+
+    std::vector<std::string> expected;
+    for (std::string folder : {"", "A\\", "A\\A1\\", "A\\A2\\", "B\\", "B\\B1\\", "C\\"}) {
+        expected.push_back("scan D:\\Work\\" + folder);
+        expected.push_back("list D:\\Work\\" + folder);
+    }
+    EXPECT_EQ(Visits(), expected);
+    EXPECT_EQ(workList.Count(), 7u);
+    EXPECT_FALSE(aborted);
+    ASSERT_EQ(platform.statusTexts.size(), 8u);
+    EXPECT_EQ(platform.statusTexts[1],
+              std::string(kSearchingTextBefore) + "D:\\Work\\A\\" + std::string(kSearchingTextAfter));
+    EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+    EXPECT_EQ(platform.log.back(), "status repaint");
+    EXPECT_TRUE(results.Sorted());
+}
+
+TEST_F(SearchRunTest, ListsDrawingFilesOnlyAndSortsThemOldestFirst) {
+    platform.folders = {
+        {u"C:\\D\\", {File("new.jww", ScriptedTime(9, 0, 0, 0)), File("old.JWW", ScriptedTime(2, 0, 0, 0)),
+                      File("read-only.jww", ScriptedTime(5, 0, 0, 0), kReadOnly),
+                      File("hidden.jww", ScriptedTime(3, 0, 0, 0), kHidden),
+                      File("system.jww", ScriptedTime(3, 0, 0, 0), kSystem),
+                      File("long.jwwx"), File("plain.txt"), Folder("folder.jww"), Folder("secret", kHidden)}},
+        {u"C:\\D\\folder.jww\\", {}},
+        {u"C:\\D\\secret\\", {File("inside.jww")}},
+    };
+    platform.boxes[0] = "C:\\D\\";
+    run.Run();
+
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\D\\old.JWW", "C:\\D\\read-only.jww", "C:\\D\\new.jww"}));
+    EXPECT_EQ(results.At(0).line.substr(0, 22), "2000/01/02 00:00:00 - ");
+    auto visits = Visits();
+    EXPECT_TRUE(std::none_of(visits.begin(), visits.end(),
+                             [](const std::string& visit) { return visit.find("secret") != std::string::npos; }));
+}
+
+TEST_F(SearchRunTest, EqualLinesAreListedOnceWhicheverBoxReachedThem) {
+    platform.folders = {{u"C:\\Draw\\", {File("a.jww"), File("b.jww")}}};
+    platform.boxes[0] = "C:\\Draw\\";
+    platform.boxes[1] = "C:\\Draw\\";
+    platform.boxes[2] = "c:\\draw\\";
+    run.Run();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Draw\\a.jww", "C:\\Draw\\b.jww"}));
+    auto visits = Visits();
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), "list C:\\Draw\\"), 2);
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), "list c:\\draw\\"), 1);
+}
+
+TEST_F(SearchRunTest, SkipsEmptyMissingAndUnconvertibleBoxesSilently) {
+    platform.folders = {{u"E:\\Five\\", {File("five.jww")}}};
+    platform.boxes[2] = "E:\\Missing\\";
+    platform.boxes[3] = "E:\\\x81";  // a lone lead byte: no code page 932 text
+    platform.boxes[4] = "E:\\Five\\";
+    workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
+    run.Run();
+    EXPECT_EQ(Paths(), std::vector<std::string>{"E:\\Five\\five.jww"});
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan E:\\Five\\", "list E:\\Five\\"}));
+}
+
+TEST_F(SearchRunTest, TenEmptyBoxesEmptyTheListAndLeaveTheWorkListAlone) {
+    results.Add({"left over", 0, {}});
+    workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
+    run.Run();
+    EXPECT_EQ(results.Count(), 0u);
+    EXPECT_TRUE(results.Sorted());
+    EXPECT_EQ(workList.Count(), 1u);
+    EXPECT_EQ(platform.statusTexts, std::vector<std::string>{std::string(kFinishedText)});
+    EXPECT_EQ(platform.polls, kFolderBoxCount);  // one Esc poll before each box
+}
+
+TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParent) {
+    platform.folders = {
+        {u"C:\\", {Folder("Data"), File("DataOld.jww")}},
+        {u"C:\\Data\\", {Folder("Sub"), File("a.jww")}},
+        {u"C:\\Data\\Sub\\", {File("b.jww")}},
+    };
+    platform.boxes[0] = "C:\\Data";
+    run.Run();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\Data\\", "list C:\\Data\\", "scan C:\\Data\\Sub\\",
+                                                  "list C:\\Data\\Sub\\"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Data\\a.jww", "C:\\Data\\Sub\\b.jww"}));
+}
+
+TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryScannedEntryButTheFirst) {
+    platform.folders = {{u"C:\\P\\", {Folder("S"), File("x.txt"), File("a.jww"), File("b.jww")}},
+                        {u"C:\\P\\S\\", {}}};
+    platform.boxes[0] = "C:\\P\\";
+    run.Run();
+    // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
+    std::vector<std::string> expected = {"esc", "scan C:\\P\\"};
+    for (int entry = 0; entry < 5; ++entry) expected.insert(expected.end(), {"pass", "esc"});
+    expected.insert(expected.end(), {"status pending", "list C:\\P\\", "esc", "esc"});
+    // Then the visit of S: a poll before it, then its scan (".", "..": one pass) and listing.
+    expected.insert(expected.end(), {"esc", "scan C:\\P\\S\\", "pass", "esc", "status pending", "list C:\\P\\S\\"});
+    std::vector<std::string> firstBox(platform.log.begin(), platform.log.begin() + static_cast<long>(expected.size()));
+    EXPECT_EQ(firstBox, expected);
+}
+
+TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) {
+    platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
+    platform.boxes[0] = "C:\\P\\";
+    platform.escDownAtPoll = {1};
+    run.Run();
+    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(Visits().empty());
+    EXPECT_EQ(results.Count(), 0u);
+    EXPECT_TRUE(results.Sorted());
+    EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+}
+
+TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
+    platform.folders = {
+        {u"C:\\P\\", {Folder("A"), Folder("B"), File("p.jww")}},
+        {u"C:\\P\\A\\", {File("a.jww")}},
+        {u"C:\\P\\B\\", {File("b.jww")}},
+    };
+    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[1] = "C:\\P\\A\\";
+    // Poll 1 is box 1's; polls 2 and 3 come with "..", and A; Esc is down at the one for B.
+    platform.escDownAtPoll = {4};
+    run.Run();
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\P\\", "list C:\\P\\"}));
+    EXPECT_EQ(workList.Count(), 2u);  // the root and A; B was never met
+    EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\P\\p.jww"});
+    EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+}
+
+TEST_F(SearchRunTest, EscWhenAFoldersFirstDrawingArrivesListsNothingOfIt) {
+    platform.folders = {{u"C:\\P\\", {File("a.jww"), File("b.jww")}}};
+    platform.boxes[0] = "C:\\P\\";
+    // Box poll, then the scan's polls for "..", a.jww and b.jww; poll 5 is the listing's first.
+    platform.escDownAtPoll = {5};
+    run.Run();
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(results.Count(), 0u);
+}
+
+TEST_F(SearchRunTest, EscPressedAndReleasedBetweenPollsIsNotSeen) {
+    platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
+    platform.boxes[0] = "C:\\P\\";
+    run.Run();
+    EXPECT_FALSE(aborted);
+    EXPECT_EQ(results.Count(), 1u);
+}
+
+TEST_F(SearchRunTest, AStartDeliveredDuringTheRunIsIgnored) {
+    platform.folders = {
+        {u"C:\\P\\", {Folder("A"), Folder("B")}},
+        {u"C:\\P\\A\\", {File("a.jww")}},
+        {u"C:\\P\\B\\", {File("b.jww")}},
+    };
+    platform.boxes[0] = "C:\\P\\";
+    int nestedStarts = 0;
+    platform.onMessagePass = [&] {
+        EXPECT_TRUE(run.Running());
+        ++nestedStarts;
+        run.Run();
+    };
+    run.Run();
+    EXPECT_GT(nestedStarts, 0);
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\P\\A\\a.jww", "C:\\P\\B\\b.jww"}));
+    EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+}
+
+TEST_F(SearchRunTest, BoxesAreReadWhenTheRunReachesThem) {
+    platform.folders = {{u"C:\\P\\", {Folder("A")}}, {u"C:\\P\\A\\", {}}, {u"C:\\Q\\", {File("q.jww")}}};
+    platform.boxes[0] = "C:\\P\\";
+    platform.onMessagePass = [&] {
+        platform.boxes[6] = "C:\\Q\\";  // typed while box 1 is walked: searched in this run
+        platform.boxes[0] = "C:\\Q\\";  // too late for box 1
+    };
+    run.Run();
+    EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\Q\\q.jww"});
+    auto visits = Visits();
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), "list C:\\P\\A\\"), 1);
+}
+
+TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
+    platform.folders = {
+        {u"C:\\\u56F3\u9762\\", {{u"\uD55C.jww", 0, ScriptedTime(1, 0, 0, 0)}, {u"\uAE00", kDirectory, 0}}},
+        {u"C:\\\u56F3\u9762\\\uAE00\\", {File("in.jww")}},
+    };
+    platform.boxes[0] = "C:\\\x90\x7D\x96\xCA\\";  // C:\図面\ .
+    run.Run();
+
+    ASSERT_EQ(results.Count(), 2u);
+    const ResultFile& korean = results.At(0);
+    EXPECT_EQ(korean.line.substr(korean.pathStart), "C:\\\x90\x7D\x96\xCA\\?.jww");
+    EXPECT_EQ(korean.widePath, u"C:\\\u56F3\u9762\\\uD55C.jww");
+    EXPECT_EQ(korean.line.size(), std::size_t{kNameColumnWidth} + kResultSeparator.size() + 8 + 5);
+
+    const ResultFile& inside = results.At(1);
+    EXPECT_EQ(inside.line.substr(inside.pathStart), "C:\\\x90\x7D\x96\xCA\\?\\in.jww");
+    EXPECT_EQ(inside.widePath, u"C:\\\u56F3\u9762\\\uAE00\\in.jww");
+}
+
+TEST_F(SearchRunTest, APathTheLineCanNameKeepsNoSecondCopy) {
+    platform.folders = {{u"C:\\\u8868\\", {File("a.jww")}}};
+    platform.boxes[0] = "C:\\\x95\x5C\\";  // C:\表\ .
+    run.Run();
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_TRUE(results.At(0).widePath.empty());
+    EXPECT_EQ(results.At(0).line.substr(results.At(0).pathStart), "C:\\\x95\x5C\\a.jww");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "scripted_search.h"
+
+namespace {
+
+// The few characters the tests use beyond ASCII, with their code page 932 bytes.
+const std::map<char16_t, std::string> kJapanese = {
+    {u'\u56F3', "\x90\x7D"},  // 図
+    {u'\u9762', "\x96\xCA"},  // 面
+    {u'\u8868', "\x95\x5C"},  // 表
+    {u'\u5E73', "\x95\xBD"},  // 平
+};
+
+class ScriptedScan : public DirectoryScan {
+public:
+    explicit ScriptedScan(std::vector<ScriptedFile> entries) : entries_(std::move(entries)) {}
+    bool Next(DirectoryEntry& entry) override {
+        if (next_ >= entries_.size()) return false;
+        const ScriptedFile& file = entries_[next_++];
+        entry.name = file.name;
+        entry.attributes = file.attributes;
+        entry.lastWriteTime = file.lastWriteTime;
+        return true;
+    }
+
+private:
+    std::vector<ScriptedFile> entries_;
+    std::size_t next_ = 0;
+};
+
+std::u16string Lower(std::u16string text) {
+    for (auto& c : text)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return text;
+}
+
+// "*.jww" as the system applies it: the short 8.3 name of "a.jwwx" ends in ".JWW" too,
+// so any extension that begins with "jww" matches.
+bool MatchesDrawingPattern(const std::u16string& name) {
+    std::u16string lower = Lower(name);
+    auto dot = lower.rfind(u'.');
+    return dot != std::u16string::npos && lower.compare(dot, 4, u".jww") == 0;
+}
+
+}  // namespace
+
+std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int second) {
+    return ((static_cast<std::uint64_t>(dayOfJanuary2000) * 24 + hour) * 60 + minute) * 60 + second;
+}
+
+std::optional<std::u16string> ScriptedSearch::ToWide(std::string_view text) {
+    std::u16string wide;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            wide += static_cast<char16_t>(byte);
+            continue;
+        }
+        bool found = false;
+        for (const auto& [character, bytes] : kJapanese) {
+            if (text.substr(i, 2) == bytes) {
+                wide += character;
+                ++i;
+                found = true;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+    }
+    return wide;
+}
+
+std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
+    std::string text;
+    exact = true;
+    for (char16_t c : name) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (auto it = kJapanese.find(c); it != kJapanese.end()) {
+            text += it->second;
+        } else {
+            text += '?';
+            exact = false;
+        }
+    }
+    return text;
+}
+
+bool ScriptedSearch::IsFolder(const std::u16string& path) {
+    std::u16string folder = Lower(path);
+    if (folder.empty() || folder.back() != u'\\') folder += u'\\';
+    for (const auto& entry : folders)
+        if (Lower(entry.first) == folder) return true;
+    return false;
+}
+
+std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
+    bool drawings = pattern == ScanPattern::kDrawingFiles;
+    log.push_back(std::string(drawings ? "list " : "scan ") + std::string(folder.begin(), folder.end()));
+    std::vector<ScriptedFile> entries;
+    for (const auto& [path, files] : folders) {
+        if (Lower(path) != Lower(folder)) continue;
+        if (!drawings) {
+            entries.push_back({u".", file_attribute::kDirectory, 0});
+            entries.push_back({u"..", file_attribute::kDirectory, 0});
+        }
+        for (const auto& file : files)
+            if (!drawings || MatchesDrawingPattern(file.name)) entries.push_back(file);
+    }
+    return std::make_unique<ScriptedScan>(std::move(entries));
+}
+
+LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
+    LocalStamp stamp;
+    stamp.year = 2000;
+    stamp.month = 1;
+    stamp.day = static_cast<int>(lastWriteTime / 86400);
+    stamp.hour = static_cast<int>(lastWriteTime / 3600 % 24);
+    stamp.minute = static_cast<int>(lastWriteTime / 60 % 60);
+    stamp.second = static_cast<int>(lastWriteTime % 60) & ~1;
+    return stamp;
+}
+
+bool ScriptedSearch::EscHeldDown() {
+    ++polls;
+    bool down = escDownAtPoll.count(polls) != 0;
+    log.push_back(down ? "esc down" : "esc");
+    return down;
+}
+
+void ScriptedSearch::PassMessages() {
+    log.push_back("pass");
+    if (onMessagePass) onMessagePass();
+}
+
+void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {
+    statusTexts.emplace_back(text);
+    log.push_back(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
+}

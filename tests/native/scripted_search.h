@@ -1,0 +1,50 @@
+#pragma once
+// A scripted file system, key state and window for running searches without Windows.
+// Every call the run makes is written to a log, so tests can check where it polls.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "search/search_run.h"
+
+struct ScriptedFile {
+    std::u16string name;
+    std::uint32_t attributes = 0;
+    std::uint64_t lastWriteTime = 0;
+};
+
+class ScriptedSearch : public SearchPlatform, public SearchWindow {
+public:
+    // Folder paths end in "\"; entries are returned in the order given, after "." and "..".
+    std::map<std::u16string, std::vector<ScriptedFile>> folders;
+    std::array<std::string, kFolderBoxCount> boxes;
+    std::vector<std::string> log;
+    std::vector<std::string> statusTexts;
+    // Esc is held down at these polls (numbered from 1 in the order the run polls).
+    std::set<int> escDownAtPoll;
+    std::function<void()> onMessagePass;
+    int polls = 0;
+
+    std::optional<std::u16string> ToWide(std::string_view text) override;
+    std::string ToText(std::u16string_view name, bool& exact) override;
+    bool IsFolder(const std::u16string& path) override;
+    std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
+    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    DateTimeSeparators Separators() override { return separators; }
+    bool EscHeldDown() override;
+    void PassMessages() override;
+
+    std::string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
+    void ShowStatus(std::string_view text, StatusPaint paint) override;
+
+    DateTimeSeparators separators;
+};
+
+// Builds the stamp given by ToLocalStamp: seconds since 2000-01-01 00:00:00 in `lastWriteTime`.
+std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int second);
+
+// An ASCII text as UTF-16.
+std::u16string U16(std::string_view ascii);
