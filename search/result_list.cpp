@@ -80,7 +80,11 @@ void ResultList::GrowHashTable() {
     // Kept at most half full, so that a probe ends quickly.
     if (hashSlots_.size() >= 2 * (files_.size() + 1)) return;
     hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
-    for (FileIndex index = 0; index < files_.size(); ++index) hashSlots_[SlotOf(files_[index].line)] = index;
+    // Only the first of equal lines goes in the table, as in Add, so that it stays the one found.
+    for (FileIndex index = 0; index < files_.size(); ++index) {
+        std::size_t slot = SlotOf(files_[index].line);
+        if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;
+    }
 }
 
 std::size_t ResultList::Add(ResultFile file) {

@@ -1,2 +1,192 @@
+// Whole searches over real temporary folders, through the real directory search.
 #include <gtest/gtest.h>
-TEST(Smoke2, Runs) { EXPECT_EQ(1 + 1, 2); }
+
+#include <algorithm>
+#include <map>
+
+#include "func/cp932_convert.h"
+#include "search/search_run.h"
+#include "search/search_texts.h"
+#include "search/windows_collation.h"
+#include "search/windows_search_platform.h"
+#include "temp_folder.h"
+
+namespace {
+
+class TestWindow : public SearchWindow {
+public:
+    std::array<std::string, kFolderBoxCount> boxes;
+    std::vector<std::string> statusTexts;
+
+    std::string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
+    void ShowStatus(std::string_view text, StatusPaint) override { statusTexts.emplace_back(text); }
+};
+
+class SearchWalkTest : public ::testing::Test {
+protected:
+    void Run() { run.Run(); }
+
+    // The full paths of the listed files, relative to the temporary folder, in list order.
+    std::vector<std::wstring> ListedFiles() const {
+        std::vector<std::wstring> files;
+        for (std::size_t i = 0; i < results.Count(); ++i) {
+            const ResultFile& file = results.At(i);
+            std::wstring path = file.widePath.empty() ? WidenCp932(std::string_view(file.line).substr(file.pathStart))
+                                                      : std::wstring(AsWide(file.widePath));
+            files.push_back(path.substr(0, temp.Path().size()) == temp.Path() ? path.substr(temp.Path().size()) : path);
+        }
+        return files;
+    }
+    // The folders named in the searching texts, relative to the temporary folder.
+    std::vector<std::string> ListedFolders() const {
+        std::string base = NarrowToCp932(temp.Path());
+        std::vector<std::string> folders;
+        for (const std::string& text : window.statusTexts) {
+            if (!text.starts_with(kSearchingTextBefore)) continue;
+            std::string folder = text.substr(kSearchingTextBefore.size(),
+                                             text.size() - kSearchingTextBefore.size() - kSearchingTextAfter.size());
+            folders.push_back(folder.substr(base.size()));
+        }
+        return folders;
+    }
+    std::string Box(std::wstring_view relative) const { return NarrowToCp932(temp.Path() + std::wstring(relative)); }
+
+    TempFolder temp;
+    TestWindow window;
+    std::function<void()> onMessagePass;
+    WindowsSearchPlatform platform{[this] {
+                                       if (onMessagePass) onMessagePass();
+                                   },
+                                   PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)}};
+    WindowsCollation collation;
+    ResultList results{collation};
+    FolderWorkList workList;
+    bool aborted = false;
+    SearchRun run{window, platform, workList, results, aborted};
+};
+
+TEST_F(SearchWalkTest, ListsOnlyDrawingFilesThatAreNeitherHiddenNorSystem) {
+    temp.MakeFile(L"plain.jww");
+    temp.MakeFile(L"UPPER.JWW");
+    AddAttributes(temp.MakeFile(L"read-only.jww"), FILE_ATTRIBUTE_READONLY);
+    AddAttributes(temp.MakeFile(L"hidden.jww"), FILE_ATTRIBUTE_HIDDEN);
+    AddAttributes(temp.MakeFile(L"system.jww"), FILE_ATTRIBUTE_SYSTEM);
+    temp.MakeFile(L"longer.jwwx");  // matches "*.jww" through its 8.3 name
+    temp.MakeFile(L"notes.txt");
+    temp.MakeFolder(L"folder.jww");
+    temp.MakeFile(L"hidden-folder\\inside.jww");
+    AddAttributes(temp.Path() + L"hidden-folder", FILE_ATTRIBUTE_HIDDEN);
+    temp.MakeFile(L"read-only-folder\\inside.jww");
+    AddAttributes(temp.Path() + L"read-only-folder", FILE_ATTRIBUTE_READONLY);
+    window.boxes[0] = Box(L"");
+    Run();
+
+    std::vector<std::wstring> files = ListedFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"UPPER.JWW", L"plain.jww", L"read-only-folder\\inside.jww",
+                                                L"read-only.jww"}));
+    EXPECT_EQ(window.statusTexts.back(), kFinishedText);
+}
+
+TEST_F(SearchWalkTest, AFileWrittenAtAnOddSecondShowsTheEvenSecondBelow) {
+    std::wstring file = temp.MakeFile(L"odd.jww");
+    SetLastWriteTime(file, 2004, 3, 9, 7, 5, 3);
+    window.boxes[0] = Box(L"");
+    Run();
+    ASSERT_EQ(results.Count(), 1u);
+    const std::string& line = results.At(0).line;
+    EXPECT_EQ(line.substr(17, 2), "02");  // the seconds of "yyyy/mm/dd hh:mm:ss"
+    EXPECT_EQ(line.substr(19, 3), " - ");
+    EXPECT_EQ(line.substr(60, kResultSeparator.size()), kResultSeparator);
+}
+
+TEST_F(SearchWalkTest, VisitsEachFolderBeforeItsSubfoldersAndEachSubtreeWhole) {
+    for (const wchar_t* folder : {L"A\\A1", L"A\\A2", L"B\\B1", L"C"}) temp.MakeFolder(folder);
+    window.boxes[0] = Box(L"");
+    Run();
+
+    std::vector<std::string> folders = ListedFolders();
+    ASSERT_EQ(folders.size(), 7u);
+    EXPECT_EQ(folders[0], "");
+    // Pre-order: every folder comes after its parent, and a subtree's folders follow one
+    // another; the order of siblings is the directory search's own.
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+        std::string parent = folders[i].substr(0, folders[i].rfind('\\', folders[i].size() - 2) + 1);
+        if (folders[i].find('\\') == folders[i].size() - 1) parent.clear();
+        auto parentAt = std::find(folders.begin(), folders.end(), parent) - folders.begin();
+        EXPECT_LT(parentAt, static_cast<long>(i)) << folders[i];
+        for (auto between = parentAt + 1; between < static_cast<long>(i); ++between)
+            EXPECT_TRUE(folders[between].starts_with(parent)) << folders[i] << " after " << folders[between];
+    }
+}
+
+TEST_F(SearchWalkTest, OneFolderInTwoBoxesAndInTwoLetterCasesIsListedOnce) {
+    temp.MakeFile(L"Draw\\a.jww");
+    temp.MakeFile(L"Draw\\b.jww");
+    window.boxes[0] = Box(L"Draw\\");
+    window.boxes[1] = Box(L"Draw\\");
+    std::string lower = Box(L"draw\\");
+    window.boxes[2] = lower;
+    Run();
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{L"Draw\\a.jww", L"Draw\\b.jww"}));
+}
+
+TEST_F(SearchWalkTest, AFolderRemovedDuringTheWalkIsPassedOver) {
+    temp.MakeFile(L"keep\\k.jww");
+    temp.MakeFile(L"gone\\g.jww");
+    temp.MakeFile(L"top.jww");
+    bool removed = false;
+    onMessagePass = [&] {
+        if (removed) return;
+        DeleteFileW((temp.Path() + L"gone\\g.jww").c_str());
+        removed = RemoveDirectoryW((temp.Path() + L"gone").c_str()) != 0;
+    };
+    window.boxes[0] = Box(L"");
+    Run();
+    EXPECT_TRUE(removed);
+    std::vector<std::wstring> files = ListedFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"keep\\k.jww", L"top.jww"}));
+    EXPECT_EQ(window.statusTexts.back(), kFinishedText);
+}
+
+TEST_F(SearchWalkTest, TenEmptyBoxesEndWithAnEmptySortedList) {
+    results.Add({"old line", 0, {}});
+    Run();
+    EXPECT_EQ(results.Count(), 0u);
+    EXPECT_TRUE(results.Sorted());
+    EXPECT_EQ(window.statusTexts, std::vector<std::string>{std::string(kFinishedText)});
+}
+
+TEST_F(SearchWalkTest, NamesOutsideTheCodePageAreWalkedAndKeptWithTheirRealPath) {
+    std::wstring korean = L"\uD55C\uAE00";
+    std::wstring file = temp.MakeFile(korean + L"\\" + korean + L".jww");
+    window.boxes[0] = Box(L"");
+    Run();
+    ASSERT_EQ(results.Count(), 1u);
+    const ResultFile& found = results.At(0);
+    EXPECT_EQ(std::wstring(AsWide(found.widePath)), file);
+    EXPECT_EQ(found.line.substr(found.pathStart), Box(L"??\\??.jww"));
+    EXPECT_NE(GetFileAttributesW(std::wstring(AsWide(found.widePath)).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SearchWalkTest, AFolderTypedWithoutItsSeparatorIsSearchedItself) {
+    temp.MakeFile(L"Data\\a.jww");
+    temp.MakeFile(L"Data\\Sub\\b.jww");
+    temp.MakeFile(L"DataOld.jww");
+    window.boxes[0] = Box(L"Data");
+    Run();
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{L"Data\\a.jww", L"Data\\Sub\\b.jww"}));
+    EXPECT_EQ(window.boxes[0], Box(L"Data"));
+}
+
+TEST_F(SearchWalkTest, AJapaneseFolderNameEndingInTheBackslashByteIsWalked) {
+    temp.MakeFile(L"\u8868\\\u30BD\\\u80FD.jww");  // 表\ソ\能.jww: each ends in the byte 5C
+    window.boxes[0] = Box(L"\u8868\\");
+    Run();
+    EXPECT_EQ(ListedFiles(), std::vector<std::wstring>{L"\u8868\\\u30BD\\\u80FD.jww"});
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_TRUE(results.At(0).widePath.empty());
+}
+
+}  // namespace
