@@ -20,3 +20,5 @@ target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
 
 # The program itself: window layer, main window, settings, opening results.
 include(${CMAKE_CURRENT_LIST_DIR}/program.cmake OPTIONAL)
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)
