@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -175,7 +176,9 @@ TEST_P(Cp932CaseFoldTest, EqualityIsSymmetricAndEqualTextsHashAlike) {
     const CaseFoldCase& c = GetParam();
     EXPECT_EQ(cp932::EqualIgnoringCase(c.a, c.b), c.equal);
     EXPECT_EQ(cp932::EqualIgnoringCase(c.b, c.a), c.equal);
-    if (c.equal) EXPECT_EQ(cp932::HashIgnoringCase(c.a), cp932::HashIgnoringCase(c.b));
+    if (c.equal) {
+        EXPECT_EQ(cp932::HashIgnoringCase(c.a), cp932::HashIgnoringCase(c.b));
+    }
 }
 
 const CaseFoldCase kCaseFoldCases[] = {

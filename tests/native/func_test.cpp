@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,7 @@ const TextToIntCase kReadable[] = {
     {"0x prefix", "0x1F", 31},
     {"0X prefix", "0X1F", 31},
     {"hex with blanks before", "  $1F", 31},
+    {"minus before hex", "-$1F", -31},
     {"hex all ones is minus one", "$FFFFFFFF", -1},
     {"hex top bit only", "$80000000", std::numeric_limits<std::int32_t>::min()},
     {"hex largest positive", "0x7FFFFFFF", 2147483647},

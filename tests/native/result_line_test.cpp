@@ -1,1 +1,162 @@
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "search/result_line.h"
+
+namespace {
+
+#define HYO "\x95\x5C"                 // 表
+#define ZUMEN "\x90\x7D\x96\xCA"       // 図面
+#define HEIMENZU "\x95\xBD\x96\xCA\x90\x7D"  // 平面図
+#define SEPARATOR "\x20\x84\xAA\x84\xAA\x20"  // " ━━ "
+
+constexpr LocalStamp kStamp{2004, 3, 9, 7, 5, 2};
+constexpr DateTimeSeparators kSlashColon{'/', ':'};
+
+TEST(BuildResultLineTest, WorkedExample) {
+    const std::string line = BuildResultLine(kStamp, kSlashColon, HEIMENZU ".jww", "C:\\" ZUMEN "\\");
+
+    const std::string expected = "2004/03/09 07:05:02 - " HEIMENZU ".jww" + std::string(28, ' ') +
+                                 SEPARATOR "C:\\" ZUMEN "\\" HEIMENZU ".jww";
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(line.size(), 84u);
+    EXPECT_EQ(PathStartOfLine(line), 66u);
+}
+
+struct NameWidthCase {
+    const char* label;
+    std::string name;
+    std::size_t separatorAt;  // 0-based byte where " ━━ " begins
+};
+
+void PrintTo(const NameWidthCase& c, std::ostream* out) { *out << c.label; }
+
+class ResultLineNameWidthTest : public ::testing::TestWithParam<NameWidthCase> {};
+
+// The name column is padded to byte 60; a name that fills it or runs past it pushes the
+// separator along and gets no padding.
+TEST_P(ResultLineNameWidthTest, NameColumnPadsToByteSixty) {
+    const NameWidthCase& c = GetParam();
+    const std::string folder = "D:\\" HYO "\\";
+    const std::string line = BuildResultLine(kStamp, kSlashColon, c.name, folder);
+
+    ASSERT_EQ(line.size(), c.separatorAt + 6 + folder.size() + c.name.size());
+    EXPECT_EQ(line.substr(0, 22), "2004/03/09 07:05:02 - ");
+    EXPECT_EQ(line.substr(22, c.name.size()), c.name);
+    const std::size_t padEnd = c.separatorAt;
+    EXPECT_EQ(line.substr(22 + c.name.size(), padEnd - 22 - c.name.size()),
+              std::string(padEnd - 22 - c.name.size(), ' '));
+    EXPECT_EQ(line.substr(c.separatorAt, 6), SEPARATOR);
+    EXPECT_EQ(PathStartOfLine(line), c.separatorAt + 6);
+    EXPECT_EQ(line.substr(c.separatorAt + 6), folder + c.name);
+}
+
+std::string Repeat(std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ResultLineNameWidthTest,
+    ::testing::Values(NameWidthCase{"one byte", "a", 60},
+                      NameWidthCase{"37 bytes", std::string(33, 'a') + ".jww", 60},
+                      NameWidthCase{"38 bytes", std::string(34, 'a') + ".jww", 60},
+                      NameWidthCase{"39 bytes", std::string(35, 'a') + ".jww", 61},
+                      NameWidthCase{"40 bytes", std::string(36, 'a') + ".jww", 62},
+                      // Seventeen 表 (each 95 5C) and ".jww": 38 bytes.
+                      NameWidthCase{"17 double-byte characters", Repeat(HYO, 17) + ".jww", 60}));
+
+TEST(BuildResultLineTest, NumbersArePaddedAndSeparatorsFollowSettings) {
+    struct Case {
+        LocalStamp stamp;
+        DateTimeSeparators separators;
+        std::string_view expectedStart;
+    };
+    const Case cases[] = {
+        {kStamp, {'-', ':'}, "2004-03-09 07:05:02 - "},
+        {kStamp, {'.', '.'}, "2004.03.09 07.05.02 - "},
+        {LocalStamp{1980, 1, 1, 0, 0, 0}, kSlashColon, "1980/01/01 00:00:00 - "},
+        {LocalStamp{2107, 12, 31, 23, 59, 58}, kSlashColon, "2107/12/31 23:59:58 - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expectedStart));
+        const std::string line = BuildResultLine(c.stamp, c.separators, "x.jww", "C:\\");
+        EXPECT_EQ(line.substr(0, c.expectedStart.size()), c.expectedStart);
+        EXPECT_EQ(line.size(), 60u + 6u + 3u + 5u);
+    }
+}
+
+TEST(StampFromDosDateTimeTest, DecodesFatDateAndTimeWords) {
+    struct Case {
+        std::uint16_t date, time;
+        LocalStamp expected;
+    };
+    const Case cases[] = {
+        {0x3069, 0x38A1, {2004, 3, 9, 7, 5, 2}},   // the word holds seconds / 2 = 1
+        {0x2F81, 0x93C0, {2003, 12, 1, 18, 30, 0}},
+        {0x0021, 0x0000, {1980, 1, 1, 0, 0, 0}},
+        {0xFF9F, 0xBF7D, {2107, 12, 31, 23, 59, 58}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.date << " " << c.time);
+        const LocalStamp s = StampFromDosDateTime(c.date, c.time);
+        EXPECT_EQ(s.year, c.expected.year);
+        EXPECT_EQ(s.month, c.expected.month);
+        EXPECT_EQ(s.day, c.expected.day);
+        EXPECT_EQ(s.hour, c.expected.hour);
+        EXPECT_EQ(s.minute, c.expected.minute);
+        EXPECT_EQ(s.second, c.expected.second);
+    }
+}
+
+TEST(SeparatorsFromSettingsTest, TakesOneSingleByteCharacterElseDefaults) {
+    struct Case {
+        std::string_view date, time;
+        char expectedDate, expectedTime;
+    };
+    const Case cases[] = {
+        {"-", ".", '-', '.'},
+        {"/", ":", '/', ':'},
+        {"--", "::", '/', ':'},
+        {"", "", '/', ':'},
+        {"\x81\x5E", "\x81\x46", '/', ':'},  // ／ ： (double-byte)
+        {"\x81", "\xE0", '/', ':'},          // a lone lead byte
+        {std::string_view("\0", 1), std::string_view("\0", 1), '/', ':'},
+        {"\xB0", "-", '\xB0', '-'},          // ｰ is a single-byte character
+        {"-", "", '-', ':'},
+        {"", ".", '/', '.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.date) + " " + ::testing::PrintToString(c.time));
+        const DateTimeSeparators s = SeparatorsFromSettings(c.date, c.time);
+        EXPECT_EQ(s.date, c.expectedDate);
+        EXPECT_EQ(s.time, c.expectedTime);
+    }
+}
+
+TEST(PathStartOfLineTest, FindsTheFirstSeparator) {
+    struct Case {
+        std::string line;
+        std::size_t expected;
+    };
+    const std::string nameWithSeparator = "a" SEPARATOR "b.jww";
+    const Case cases[] = {
+        {"", std::string_view::npos},
+        {"2004/03/09 07:05:02 - a.jww", std::string_view::npos},
+        {"\x84\xAA\x84\xAA", std::string_view::npos},  // ━━ without the blanks
+        {SEPARATOR "C:\\a.jww", 6},
+        // A name holding the separator text: the parse stops at the one in the name.
+        {BuildResultLine(kStamp, kSlashColon, nameWithSeparator, "C:\\"), 22 + 1 + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        EXPECT_EQ(PathStartOfLine(c.line), c.expected);
+    }
+}
+
+}  // namespace

@@ -1,1 +1,303 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/result_line.h"
+#include "search/result_list.h"
+
+namespace {
+
+// Compares bytes with ASCII letters folded to lower case.
+class FoldingCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override {
+        const std::size_t common = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            int x = std::tolower(static_cast<unsigned char>(a[i]));
+            int y = std::tolower(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+};
+
+// The folding order turned round, to tell which decided an order: the stamp or the collation.
+class ReversedCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override { return folding_.Compare(b, a); }
+
+private:
+    FoldingCollation folding_;
+};
+
+class RecordingView : public ResultListView {
+public:
+    void LinesCleared() override { events.push_back("cleared"); }
+    void LineInserted(std::size_t position) override { events.push_back("inserted " + std::to_string(position)); }
+    void LinesReordered() override { events.push_back("reordered"); }
+
+    std::vector<std::string> events;
+};
+
+ResultFile File(std::string line) {
+    ResultFile file;
+    file.line = std::move(line);
+    return file;
+}
+
+std::vector<std::string> Lines(const ResultList& list) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.Count(); ++i) lines.push_back(list.At(i).line);
+    return lines;
+}
+
+using Events = std::vector<std::string>;
+using LineTexts = std::vector<std::string>;
+
+class ResultListTest : public ::testing::Test {
+protected:
+    ResultListTest() { list.SetView(&view); }
+
+    FoldingCollation collation;
+    RecordingView view;
+    ResultList list{collation};
+};
+
+TEST_F(ResultListTest, UnsortedAddAppendsAndTellsTheView) {
+    EXPECT_FALSE(list.Sorted());
+    EXPECT_EQ(list.Add(File("c")), 0u);
+    EXPECT_EQ(list.Add(File("a")), 1u);
+    EXPECT_EQ(list.Add(File("b")), 2u);
+
+    EXPECT_EQ(Lines(list), (LineTexts{"c", "a", "b"}));
+    EXPECT_EQ(view.events, (Events{"inserted 0", "inserted 1", "inserted 2"}));
+}
+
+TEST_F(ResultListTest, SortedAddInsertsAtItsPlace) {
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add(File("m")), 0u);
+    EXPECT_EQ(list.Add(File("z")), 1u);
+    EXPECT_EQ(list.Add(File("B")), 0u);
+    EXPECT_EQ(list.Add(File("n")), 2u);
+    // Equal to "b" under the collation: goes after the line already there.
+    EXPECT_EQ(list.Add(File("b")), 1u);
+
+    EXPECT_EQ(Lines(list), (LineTexts{"B", "b", "m", "n", "z"}));
+    EXPECT_EQ(view.events, (Events{"inserted 0", "inserted 1", "inserted 0", "inserted 2", "inserted 1"}));
+}
+
+TEST_F(ResultListTest, SortingReordersStablyAndTellsTheView) {
+    for (const char* line : {"B", "a", "b", "A", "c"}) list.Add(File(line));
+    view.events.clear();
+
+    list.SetSorted(true);
+
+    EXPECT_TRUE(list.Sorted());
+    // Lines equal under the collation keep the order they were added in.
+    EXPECT_EQ(Lines(list), (LineTexts{"a", "A", "B", "b", "c"}));
+    EXPECT_EQ(view.events, (Events{"reordered"}));
+}
+
+// Case forms of `word`: letter i is upper case when bit i of `pattern` is set.
+std::string CaseForm(std::string word, unsigned pattern) {
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (pattern & (1u << i)) word[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+    return word;
+}
+
+TEST_F(ResultListTest, SortingManyEqualLinesKeepsTheirOrder) {
+    // Enough lines that a sort which is not stable would show it.
+    LineTexts firstGroup, secondGroup;
+    for (unsigned i = 0; i < 64; ++i) {
+        std::string line = CaseForm(i % 2 ? "aaaaaa" : "bbbbbb", i);
+        (i % 2 ? firstGroup : secondGroup).push_back(line);
+        list.Add(File(line));
+    }
+    list.SetSorted(true);
+
+    LineTexts expected = firstGroup;
+    expected.insert(expected.end(), secondGroup.begin(), secondGroup.end());
+    EXPECT_EQ(Lines(list), expected);
+}
+
+TEST_F(ResultListTest, SettingTheCurrentModeChangesNothing) {
+    for (const char* line : {"b", "a"}) list.Add(File(line));
+    view.events.clear();
+
+    list.SetSorted(false);
+    EXPECT_FALSE(list.Sorted());
+    EXPECT_EQ(Lines(list), (LineTexts{"b", "a"}));
+    EXPECT_TRUE(view.events.empty());
+
+    list.SetSorted(true);
+    view.events.clear();
+    list.Add(File("Z"));  // sorted to the end
+    list.SetSorted(true);
+    EXPECT_TRUE(list.Sorted());
+    EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "Z"}));
+    EXPECT_EQ(view.events, (Events{"inserted 2"}));
+}
+
+TEST_F(ResultListTest, LeavingSortedModeKeepsOrderAndAppendsAgain) {
+    list.SetSorted(true);
+    for (const char* line : {"c", "a"}) list.Add(File(line));
+    list.SetSorted(false);
+    EXPECT_EQ(list.Add(File("b")), 2u);
+
+    EXPECT_EQ(Lines(list), (LineTexts{"a", "c", "b"}));
+    EXPECT_EQ(list.FindExact("B"), 2);
+    EXPECT_EQ(list.FindExact("C"), 1);
+}
+
+TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
+    for (const char* line : {"a", "b"}) list.Add(File(line));
+    view.events.clear();
+
+    list.Clear();
+
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.FindExact("a"), -1);
+    EXPECT_EQ(view.events, (Events{"cleared"}));
+
+    EXPECT_EQ(list.Add(File("b")), 0u);
+    EXPECT_EQ(list.FindExact("B"), 0);
+    EXPECT_EQ(list.FindExact("a"), -1);
+}
+
+TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {
+    EXPECT_EQ(list.FindExact("anything"), -1);  // empty list
+    list.Add(File("C:\\Work\\Plan.jww"));
+    list.Add(File("C:\\Work\\\x82\x60.jww"));  // Ａ.jww
+
+    struct Case {
+        std::string_view query;
+        std::ptrdiff_t expected;
+    };
+    const Case cases[] = {
+        {"C:\\Work\\Plan.jww", 0},
+        {"c:\\work\\PLAN.JWW", 0},
+        {"C:\\Work\\\x82\x81.JWW", 1},  // ａ.JWW
+        {"C:\\Work\\Plan", -1},
+        {"C:\\Work\\Plan.jww ", -1},
+        {"", -1},
+        {"C:\\Work\\A.jww", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.query));
+        EXPECT_EQ(list.FindExact(c.query), c.expected);
+    }
+}
+
+TEST_F(ResultListTest, FindExactFollowsLinesWhenSortingMovesThem) {
+    for (const char* line : {"d", "c", "b", "a"}) list.Add(File(line));
+    list.SetSorted(true);
+    for (const char* line : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(list.At(static_cast<std::size_t>(list.FindExact(line))).line, line);
+    }
+    EXPECT_EQ(list.FindExact("A"), 0);
+    EXPECT_EQ(list.FindExact("D"), 3);
+
+    // An insert in sorted mode moves every later line down one.
+    list.Add(File("bb"));
+    EXPECT_EQ(list.FindExact("bb"), 2);
+    EXPECT_EQ(list.FindExact("c"), 3);
+    EXPECT_EQ(list.FindExact("d"), 4);
+}
+
+TEST_F(ResultListTest, FindExactAfterManyAddsGrowTheIndex) {
+    list.SetView(nullptr);
+    constexpr int kLines = 10000;
+    for (int i = 0; i < kLines; ++i) list.Add(File("C:\\Work\\plan" + std::to_string(i) + ".jww"));
+
+    ASSERT_EQ(list.Count(), static_cast<std::size_t>(kLines));
+    for (int i = 0; i < kLines; ++i) {
+        ASSERT_EQ(list.FindExact("c:\\WORK\\PLAN" + std::to_string(i) + ".JWW"), i);
+    }
+    EXPECT_EQ(list.FindExact("C:\\Work\\plan10000.jww"), -1);
+
+    list.SetSorted(true);
+    for (int i : {0, 1, 4999, 9999}) {
+        SCOPED_TRACE(i);
+        const std::string line = "C:\\Work\\plan" + std::to_string(i) + ".jww";
+        const std::ptrdiff_t position = list.FindExact(line);
+        ASSERT_GE(position, 0);
+        EXPECT_EQ(list.At(static_cast<std::size_t>(position)).line, line);
+    }
+}
+
+TEST_F(ResultListTest, FindExactGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
+    list.Add(File("C:\\Work\\Plan.jww"));
+    list.Add(File("c:\\work\\plan.JWW"));
+    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+
+    for (int i = 0; i < 500; ++i) list.Add(File("other" + std::to_string(i)));
+    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+}
+
+TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
+    const LocalStamp march{2004, 3, 9, 7, 5, 2};
+    const LocalStamp december{2003, 12, 1, 18, 30, 0};
+    const std::string b = BuildResultLine(march, {}, "b.jww", "C:\\Work\\");
+    const std::string a = BuildResultLine(december, {}, "a.jww", "C:\\Work\\");
+    const std::string upperA = BuildResultLine(march, {}, "A.jww", "D:\\Other\\");
+
+    for (const std::string& line : {b, a, upperA}) list.Add(File(line));
+    list.SetSorted(true);
+    EXPECT_EQ(Lines(list), (LineTexts{a, upperA, b}));
+
+    // The same lines added while sorted land in the same order.
+    ResultList sorted{collation};
+    sorted.SetSorted(true);
+    for (const std::string& line : {b, a, upperA}) sorted.Add(File(line));
+    EXPECT_EQ(Lines(sorted), (LineTexts{a, upperA, b}));
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+TEST(CompareResultLinesTest, StampDigitsDecideWhenLayoutsMatch) {
+    // The reversed collation puts "2003..." after "2004...": wherever the result says
+    // otherwise, the stamp digits decided.
+    ReversedCollation reversed;
+    struct Case {
+        const char* label;
+        std::string a, b;
+        int expectedSign;
+    };
+    const LocalStamp older{2003, 12, 1, 18, 30, 0};
+    const LocalStamp newer{2004, 3, 9, 7, 5, 2};
+    const LocalStamp secondLater{2004, 3, 9, 7, 5, 4};
+    const DateTimeSeparators slash{'/', ':'};
+    const DateTimeSeparators dash{'-', ':'};
+    const Case cases[] = {
+        {"older date first", BuildResultLine(older, slash, "b.jww", "C:\\"),
+         BuildResultLine(newer, slash, "a.jww", "C:\\"), -1},
+        {"newer date last", BuildResultLine(newer, slash, "a.jww", "C:\\"),
+         BuildResultLine(older, slash, "b.jww", "C:\\"), 1},
+        {"seconds count", BuildResultLine(newer, dash, "a.jww", "C:\\"),
+         BuildResultLine(secondLater, dash, "b.jww", "C:\\"), -1},
+        {"same stamp falls back to collation", BuildResultLine(newer, slash, "a.jww", "C:\\"),
+         BuildResultLine(newer, slash, "b.jww", "C:\\"), 1},
+        {"different date separators fall back to collation", BuildResultLine(older, slash, "a.jww", "C:\\"),
+         BuildResultLine(newer, dash, "a.jww", "C:\\"), 1},
+        {"different time separators fall back to collation",
+         BuildResultLine(older, {'/', '.'}, "a.jww", "C:\\"), BuildResultLine(newer, slash, "a.jww", "C:\\"), 1},
+        {"line without a stamp falls back to collation", "2003 plan", BuildResultLine(newer, slash, "a.jww", "C:\\"),
+         1},
+        {"short lines fall back to collation", "2003", "2004", 1},
+        {"different byte between date and time falls back to collation", "2003/12/01T18:30:00 a",
+         BuildResultLine(newer, slash, "a.jww", "C:\\"), 1},
+        {"identical lines", BuildResultLine(newer, slash, "a.jww", "C:\\"),
+         BuildResultLine(newer, slash, "a.jww", "C:\\"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Sign(CompareResultLines(c.a, c.b, reversed)), c.expectedSign);
+    }
+}
+
+}  // namespace
