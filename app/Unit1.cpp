@@ -1,0 +1,200 @@
+#include "app/Unit1.h"
+
+#include <algorithm>
+
+#include "app/form_texts.h"
+#include "app/resource.h"
+#include "func/Func_.h"
+#include "func/cp932.h"
+#include "func/cp932_convert.h"
+#include "results/result_path.h"
+#include "results/shell_open.h"
+#include "settings/settings_file.h"
+#include "settings/settings_format.h"
+#include "winui/application.h"
+#include "winui/font.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr winui::Bounds kDesignedBounds{192, 107, 696, 480};
+constexpr int kPanelHeight = 161;
+constexpr int kStatusHeight = 19;
+constexpr int kListItemHeight = 13;
+
+// Box k stands in row (k - 1) / 2, in the left column for odd k; its Browse button
+// overlaps it by one pixel on the right.
+winui::Rect BoxRect(int number) {
+    int row = (number - 1) / 2;
+    int left = number % 2 == 1 ? 8 : 312;
+    return {left, 8 + 24 * row, 257, 21};
+}
+
+winui::Rect BrowseButtonRect(int number) {
+    winui::Rect box = BoxRect(number);
+    return {box.left + box.width - 1, box.top, 41, 22};
+}
+
+constexpr winui::Rect kStartButtonRect{8, 128, 169, 33};
+
+std::wstring ModulePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+winui::OpenFileDialogSettings BrowseDialogDesign() {
+    std::wstring pattern = WidenCp932(kDrawingFilePattern);
+    std::wstring filter = pattern + L'\0' + pattern + L'\0';
+    return {WidenCp932(kBrowseDialogTitle), filter, WidenCp932(kBrowsePlaceholder),
+            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER};
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    Create({L"TForm1", WidenCp932(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
+    std::wstring face = WidenCp932(kFormFontFace);
+    formFont_ = winui::MakeFont(face, -13, SHIFTJIS_CHARSET);
+    browseFont_ = winui::MakeFont(face, -12, SHIFTJIS_CHARSET);
+    startFont_ = winui::MakeFont(face, -16, SHIFTJIS_CHARSET);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.Get()), FALSE);
+    CreateComponents();
+    WireEvents();
+}
+
+TForm1::~TForm1() { Destroy(); }
+
+void TForm1::CreateComponents() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    StatusBar1.Create(Handle(), {0, client.bottom - kStatusHeight, client.right, kStatusHeight});
+    Panel1.Create(Handle(), {0, 0, client.right, kPanelHeight});
+    ListBox1.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight},
+                    kListItemHeight);
+    ListBox1.SetFont(formFont_.Get());
+    ListBox1.SetModel(&results_);
+    results_.SetView(&ListBox1);
+
+    std::wstring browseCaption = WidenCp932(kBrowseCaption);
+    for (int number = 1; number <= kFolderBoxCount; ++number) {
+        winui::Button& button = *browseButtons_[static_cast<std::size_t>(number - 1)];
+        Box(number).Create(Panel1.Handle(), BoxRect(number));
+        Box(number).SetFont(formFont_.Get());
+        button.Create(Panel1.Handle(), BrowseButtonRect(number), browseCaption);
+        button.SetFont(browseFont_.Get());
+    }
+    Button11.Create(Panel1.Handle(), kStartButtonRect, WidenCp932(kStartCaption));
+    Button11.SetFont(startFont_.Get());
+    OpenDialog1 = BrowseDialogDesign();
+}
+
+void TForm1::WireEvents() {
+    for (winui::Button* button : browseButtons_) button->OnClick = [this](winui::Button& sender) { Button1Click(sender); };
+    Button11.OnClick = [this](winui::Button&) { Button11Click(); };
+    ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
+}
+
+void TForm1::OnResize(int clientWidth, int clientHeight) {
+    // The panel and the status line keep their heights; the list takes what is left.
+    Panel1.SetBounds({0, 0, clientWidth, kPanelHeight});
+    StatusBar1.SetBounds({0, clientHeight - kStatusHeight, clientWidth, kStatusHeight});
+    ListBox1.SetBounds({0, kPanelHeight, clientWidth, std::max(0, clientHeight - kPanelHeight - kStatusHeight)});
+}
+
+void TForm1::FormShow() {
+    std::string program = NarrowToCp932(ModulePath());
+    AppDir = cp932::FolderPart(program);
+    SettingsFile = cp932::ChangeExtensionToDat(program);
+    LoadSettings(SettingsFile);
+    StatusBar1.SetSimpleText(kPromptText);
+    StatusBar1.RepaintAtOnce();
+}
+
+void TForm1::FormClose() { SaveSettings(SettingsFile); }
+
+void TForm1::LoadSettings(const std::string& path) {
+    try {
+        std::optional<std::string> bytes = ReadSettingsFile(WidenCp932(path));
+        if (!bytes) return;
+        StoredSettings settings = ParseSettings(*bytes);
+        SetLeft(settings.left);
+        SetTop(settings.top);
+        SetWidth(settings.width);
+        SetHeight(settings.height);
+        for (int number = 1; number <= kFolderBoxCount; ++number)
+            Box(number).SetText(WidenCp932(settings.folders[static_cast<std::size_t>(number - 1)]));
+    } catch (...) {
+        // A settings file that cannot be read leaves what was set so far; nothing is said.
+    }
+}
+
+void TForm1::SaveSettings(const std::string& path) {
+    // Empty when the window was never shown: the file beside the program stays as it is.
+    if (path.empty()) return;
+    try {
+        winui::Bounds bounds = GetBounds();
+        StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
+        for (int number = 1; number <= kFolderBoxCount; ++number)
+            settings.folders[static_cast<std::size_t>(number - 1)] = BoxText(number);
+        WriteSettingsFile(WidenCp932(path), FormatSettings(settings));
+    } catch (...) {
+        // The window closes whatever happens to the file.
+    }
+}
+
+void TForm1::Button1Click(winui::Button& sender) {
+    // The number is the name's characters from the seventh on: Button10 gives 10.
+    int number = TextToInt(std::string_view(sender.Name()).substr(6, 2));
+    if (number < 1 || number > kFolderBoxCount) return;
+    std::string text = BoxText(number);
+    if (text.empty()) text = AppDir;
+    std::wstring initialFolder = WidenCp932(cp932::LessTrailingBackslash(cp932::FolderPart(text)));
+    OpenDialog1.fileName = WidenCp932(kBrowsePlaceholder);
+    std::optional<std::wstring> chosen = winui::RunOpenFileDialog(Handle(), OpenDialog1, initialFolder);
+    if (!chosen) return;
+    // A name accepted with the placeholder is the folder followed by it: the folder part cuts it off.
+    Box(number).SetText(WidenCp932(cp932::FolderPart(NarrowToCp932(*chosen))));
+}
+
+void TForm1::Button11Click() {
+    // Lines that went in with painting held show once the handler ends, however it ends.
+    struct ShowLinesAtEnd {
+        winui::ListBox& list;
+        ~ShowLinesAtEnd() { list.ShowPendingLines(); }
+    } showLines{ListBox1};
+    search_.Run();
+}
+
+void TForm1::ListBox1DblClick() {
+    if (ListBox1.Count() == 0) return;
+    int selected = ListBox1.Selected();
+    if (selected < 0) return;
+    auto position = static_cast<std::size_t>(selected);
+    std::optional<std::wstring> path = position < results_.Count()
+                                           ? PathOfResult(results_.At(position))
+                                           : PathOfLine(NarrowToCp932(ListBox1.LineText(selected)));
+    if (path) OpenWithShell(Handle(), *path);
+}
+
+std::string TForm1::BoxText(int number) { return NarrowToCp932(Box(number).Text()); }
+
+void TForm1::ShowStatus(std::string_view text, StatusPaint paint) {
+    StatusBar1.SetSimpleText(text);
+    if (paint == StatusPaint::kRepaintAtOnce)
+        StatusBar1.RepaintAtOnce();
+    else
+        StatusBar1.PaintPendingArea();
+}
+
+void TForm1::PassMessages() {
+    ListBox1.ShowPendingLines();
+    if (winui::Application* application = winui::Application::Current()) application->ProcessMessages();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The main window: ten folder boxes with their Browse buttons and the Start button on a
+// top panel, the result list under them and the status line at the bottom.
+
+#include <array>
+#include <string>
+
+#include "search/folder_work_list.h"
+#include "search/result_list.h"
+#include "search/search_run.h"
+#include "search/windows_collation.h"
+#include "search/windows_search_platform.h"
+#include "winui/button.h"
+#include "winui/edit.h"
+#include "winui/form.h"
+#include "winui/list_box.h"
+#include "winui/open_file_dialog.h"
+#include "winui/panel.h"
+#include "winui/status_bar.h"
+
+class TForm1 final : public winui::Form, private SearchWindow {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // The designed components, in creation order.
+    winui::StatusBar StatusBar1{"StatusBar1"};
+    winui::Panel Panel1{"Panel1"};
+    winui::ListBox ListBox1{"ListBox1"};
+    FolderWorkList TreeView1;  // the folder work list; never on screen
+    winui::Edit Edit1{"Edit1"};
+    winui::Button Button1{"Button1"};
+    winui::Edit Edit2{"Edit2"};
+    winui::Button Button2{"Button2"};
+    winui::Edit Edit3{"Edit3"};
+    winui::Button Button3{"Button3"};
+    winui::Edit Edit4{"Edit4"};
+    winui::Button Button4{"Button4"};
+    winui::Edit Edit5{"Edit5"};
+    winui::Button Button5{"Button5"};
+    winui::Edit Edit6{"Edit6"};
+    winui::Button Button6{"Button6"};
+    winui::Edit Edit7{"Edit7"};
+    winui::Button Button7{"Button7"};
+    winui::Edit Edit8{"Edit8"};
+    winui::Button Button8{"Button8"};
+    winui::Edit Edit9{"Edit9"};
+    winui::Button Button9{"Button9"};
+    winui::Edit Edit10{"Edit10"};
+    winui::Button Button10{"Button10"};
+    winui::Button Button11{"Button11"};
+    winui::OpenFileDialogSettings OpenDialog1;
+
+    void FormShow();
+    void FormClose();
+    void Button1Click(winui::Button& sender);
+    void Button11Click();
+    void ListBox1DblClick();
+
+private:
+    void LoadSettings(const std::string& path);
+    void SaveSettings(const std::string& path);
+
+    void OnShow() override { FormShow(); }
+    void OnClose() override { FormClose(); }
+    void OnResize(int clientWidth, int clientHeight) override;
+    void OnSettingChange() override { platform_.RefreshSeparators(); }
+
+    std::string BoxText(int number) override;
+    void ShowStatus(std::string_view text, StatusPaint paint) override;
+
+    void CreateComponents();
+    void WireEvents();
+    winui::Edit& Box(int number) { return *boxes_[static_cast<std::size_t>(number - 1)]; }
+    void PassMessages();
+
+    std::string AppDir;        // the executable's folder, ending with "\"
+    std::string SettingsFile;  // empty until the window was first shown
+    bool Aborted = false;
+
+    std::array<winui::Edit*, kFolderBoxCount> boxes_{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5,
+                                                    &Edit6, &Edit7, &Edit8, &Edit9, &Edit10};
+    std::array<winui::Button*, kFolderBoxCount> browseButtons_{&Button1, &Button2, &Button3, &Button4, &Button5,
+                                                              &Button6, &Button7, &Button8, &Button9, &Button10};
+    FontHandle formFont_;
+    FontHandle browseFont_;
+    FontHandle startFont_;
+    WindowsCollation collation_;
+    ResultList results_{collation_};
+    WindowsSearchPlatform platform_{[this] { PassMessages(); }};
+    SearchRun search_{*this, platform_, TreeView1, results_, Aborted};
+};
+
+// The one main window of the program.
+extern TForm1* Form1;

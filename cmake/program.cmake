@@ -1,0 +1,39 @@
+# The program: our window layer, the main window, opening results, and the executable.
+
+# Everything but the entry, so that the Windows tests can link the window layer and the form.
+add_library(quillmere_form STATIC
+  winui/application.cpp
+  winui/form.cpp
+  winui/control.cpp
+  winui/edit.cpp
+  winui/button.cpp
+  winui/panel.cpp
+  winui/status_bar.cpp
+  winui/list_box.cpp
+  winui/open_file_dialog.cpp
+  winui/font.cpp
+  results/result_path.cpp
+  results/shell_open.cpp
+  app/Unit1.cpp
+)
+target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
+
+add_executable(quillmere WIN32 app/main.cpp app/quillmere.rc)
+target_link_libraries(quillmere PRIVATE quillmere_form)
+if(MINGW)
+  target_link_options(quillmere PRIVATE -municode)
+endif()
+# The resource script reads the icon and the manifest beside it.
+set_source_files_properties(app/quillmere.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/quillmere.ico;${CMAKE_SOURCE_DIR}/app/quillmere.manifest")
+
+# Driving the program from outside, by messages: tools/run's driver and the Windows tests.
+add_library(quillmere_remote STATIC tools/driver/remote_window.cpp)
+target_include_directories(quillmere_remote PUBLIC ${CMAKE_SOURCE_DIR}/tools/driver)
+target_link_libraries(quillmere_remote PUBLIC quillmere_windows user32)
+
+add_executable(quillmere_driver tools/driver/quillmere_driver.cpp)
+target_link_libraries(quillmere_driver PRIVATE quillmere_remote)
+if(MINGW)
+  target_link_options(quillmere_driver PRIVATE -municode)
+endif()

@@ -1,0 +1,16 @@
+#include "results/result_path.h"
+
+#include "func/cp932_convert.h"
+#include "search/result_line.h"
+
+std::optional<std::wstring> PathOfResult(const ResultFile& file) {
+    if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));
+    if (file.pathStart >= file.line.size()) return std::nullopt;
+    return WidenCp932(std::string_view(file.line).substr(file.pathStart));
+}
+
+std::optional<std::wstring> PathOfLine(std::string_view line) {
+    std::size_t start = PathStartOfLine(line);
+    if (start == std::string_view::npos) return std::nullopt;
+    return WidenCp932(line.substr(start));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Which path the shell is asked to open for a result line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/result_list.h"
+
+// The real path kept with the file when its line cannot name it; else the line's text
+// from where the search put the path, so that a name holding the separator text " ━━ "
+// still gives the whole path.
+std::optional<std::wstring> PathOfResult(const ResultFile& file);
+
+// For a line known only by its text: everything after its first result separator, or
+// nothing when it holds none.
+std::optional<std::wstring> PathOfLine(std::string_view line);

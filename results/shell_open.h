@@ -1,0 +1,10 @@
+#pragma once
+// Opening a file with the application that the system associates with its type.
+
+#include <windows.h>
+
+#include <string>
+
+// Asks the shell to "open" `path`, with `owner` owning whatever the shell shows. Every
+// failure is dropped: the user sees only what the shell itself shows.
+void OpenWithShell(HWND owner, const std::wstring& path);

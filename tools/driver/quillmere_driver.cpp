@@ -1,0 +1,61 @@
+// Drives a running Quillmere for tools/run: fills a folder box and runs a search, or
+// closes the program.
+//   quillmere_driver search FOLDER   prints the window's screen rectangle once the search ended
+//   quillmere_driver close
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "func/cp932_convert.h"
+#include "remote_window.h"
+#include "search/search_texts.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TForm1";
+
+HWND WaitForMainWindow() {
+    HWND window = nullptr;
+    remote::WaitUntil([&] { return (window = remote::FindTopWindow(kFormClass)) != nullptr && IsWindowVisible(window); },
+                      std::chrono::seconds(60));
+    return window;
+}
+
+int Search(const std::wstring& folder) {
+    HWND window = WaitForMainWindow();
+    if (!window) {
+        std::fputs("no Quillmere window\n", stderr);
+        return 1;
+    }
+    remote::MainWindowControls controls = remote::FindMainWindowControls(window);
+    remote::SetWindowTextRemote(controls.edits[0], folder);
+    PostMessageW(controls.buttons[10], BM_CLICK, 0, 0);
+    std::wstring finished = WidenCp932(kFinishedText);
+    if (!remote::WaitUntil([&] { return remote::StatusBarText(controls.statusBar) == finished; },
+                           std::chrono::seconds(60))) {
+        std::fputs("the search did not finish\n", stderr);
+        return 1;
+    }
+    RECT rect = remote::WindowRect(window);
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return 0;
+}
+
+int Close() {
+    HWND window = remote::FindTopWindow(kFormClass);
+    if (!window) return 0;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return remote::WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(30)) ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"search" && argc == 3) return Search(argv[2]);
+    if (command == L"close") return Close();
+    std::fputs("usage: quillmere_driver search FOLDER | close\n", stderr);
+    return 2;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Reading and driving the window of another process by messages, as automation tools do:
+// the tests and tools/run work the real program this way.
+
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace remote {
+
+using namespace std::chrono_literals;
+
+// Calls `condition` until it holds or `timeout` passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
+
+// The visible top-level window of class `className` that belongs to the process, or null.
+HWND FindProcessWindow(DWORD processId, const wchar_t* className);
+// The first top-level window of that class and caption in any process, or null.
+HWND FindTopWindow(const wchar_t* className, const wchar_t* caption = nullptr);
+
+std::wstring WindowText(HWND window);
+std::wstring ClassName(HWND window);
+void SetWindowTextRemote(HWND window, const std::wstring& text);
+
+// The lines of a list box (LB_GETTEXT, which the system carries between processes).
+int ListBoxCount(HWND list);
+std::wstring ListBoxLine(HWND list, int position);
+
+// The text of a status bar. SB_GETTEXT hands over a pointer that the system does not
+// carry between processes, so the buffer is made inside the status bar's process.
+std::wstring StatusBarText(HWND statusBar);
+
+// The controls of Quillmere's main window, found by their place among its children.
+struct MainWindowControls {
+    HWND statusBar = nullptr;
+    HWND panel = nullptr;
+    HWND list = nullptr;
+    std::array<HWND, 10> edits{};
+    std::array<HWND, 11> buttons{};  // the ten Browse buttons, then Start
+};
+MainWindowControls FindMainWindowControls(HWND mainWindow);
+
+// Screen rectangle of a window.
+RECT WindowRect(HWND window);
+
+}  // namespace remote

@@ -1,0 +1,76 @@
+#include "winui/application.h"
+
+#include "func/cp932_convert.h"
+#include "winui/form.h"
+
+namespace winui {
+
+namespace {
+
+// 予期しないエラーが発生しました: an error that carries no text of its own.
+constexpr std::string_view kUnknownErrorText =
+    "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc"
+    "\x82\xb5\x82\xbd";
+
+}  // namespace
+
+Application* Application::current_ = nullptr;
+
+Application::Application() { current_ = this; }
+
+Application::~Application() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void Application::Run(Form& mainForm, int showCommand) {
+    mainWindow_ = mainForm.Handle();
+    mainForm.Show(showCommand);
+    MSG message;
+    while (!terminated_) {
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        Dispatch(message);
+    }
+    terminated_ = true;
+}
+
+void Application::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            continue;
+        }
+        Dispatch(message);
+    }
+}
+
+void Application::Dispatch(MSG& message) {
+    // The main window behaves like a dialog: Tab walks its controls, Alt and a letter
+    // presses the button whose caption marks that letter.
+    if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Application::Terminate() { PostQuitMessage(0); }
+
+void Application::ShowException(const std::exception& error) { ShowException(error.what()); }
+
+void Application::ShowException(std::string_view message) {
+    std::wstring text = WidenCp932(message);
+    std::wstring caption = WidenCp932(title_);
+    MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Application::ShowCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(kUnknownErrorText);
+    }
+}
+
+}  // namespace winui

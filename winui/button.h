@@ -1,0 +1,20 @@
+#pragma once
+// A push button (the BUTTON class) that reports its clicks.
+
+#include <functional>
+
+#include "winui/control.h"
+
+namespace winui {
+
+class Button final : public Control {
+public:
+    using Control::Control;
+    void Create(HWND parent, const Rect& rect, std::wstring_view caption);
+
+    std::function<void(Button& sender)> OnClick;
+
+    void OnCommand(WORD notification) override;
+};
+
+}  // namespace winui

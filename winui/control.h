@@ -1,0 +1,57 @@
+#pragma once
+// A standard Windows control owned by an object: the control's window carries a pointer
+// to the object, so that the notifications its parent receives reach the object.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "winui/handles.h"
+
+namespace winui {
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class Control {
+public:
+    explicit Control(std::string name) : name_(std::move(name)) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // The designed name, such as "Button10".
+    const std::string& Name() const { return name_; }
+    HWND Handle() const { return window_.Get(); }
+
+    void SetFont(HFONT font);
+    void SetBounds(const Rect& rect);
+    std::wstring Text() const;
+    void SetText(std::wstring_view text);
+
+    // A notification (WM_COMMAND code) that the parent received from this control.
+    virtual void OnCommand(WORD /*notification*/) {}
+
+protected:
+    struct Creation {
+        const wchar_t* className;
+        DWORD style;
+        DWORD extendedStyle;
+        HWND parent;
+        Rect rect;
+        std::wstring_view text;
+    };
+    void CreateHandle(const Creation& creation);
+
+private:
+    std::string name_;
+    WindowHandle window_;
+};
+
+// Hands a WM_COMMAND that a parent received from one of our controls to its object;
+// false when it came from elsewhere (a menu, an accelerator, a window not ours).
+bool ReflectCommand(WPARAM wParam, LPARAM lParam);
+
+}  // namespace winui

@@ -1,0 +1,13 @@
+#pragma once
+// Fonts as the design names them: face, character height and character set.
+
+#include <string_view>
+
+#include "winui/handles.h"
+
+namespace winui {
+
+// A font of `height` pixels: negative for the character height, as in LOGFONT.
+FontHandle MakeFont(std::wstring_view face, int height, BYTE charset);
+
+}  // namespace winui

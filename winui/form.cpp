@@ -1,0 +1,227 @@
+#include "winui/form.h"
+
+#include <stdexcept>
+
+#include "winui/application.h"
+#include "winui/control.h"
+
+namespace winui {
+
+namespace {
+
+bool IsMinimisingCommand(int showCommand) {
+    return showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED || showCommand == SW_SHOWMINNOACTIVE ||
+           showCommand == SW_FORCEMINIMIZE;
+}
+
+void RegisterFormClass(const wchar_t* className, int iconId, WNDPROC procedure) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(instance, className, &existing)) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    if (iconId != 0) {
+        // Shared icons belong to the system's cache, which frees them.
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                                                            GetSystemMetrics(SM_CXSMICON),
+                                                            GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
+    RegisterClassExW(&windowClass);
+}
+
+// Placement rectangles count from the work area, window rectangles from the screen.
+POINT WorkAreaOffset(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return {0, 0};
+    return {monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top};
+}
+
+}  // namespace
+
+Form::~Form() { Destroy(); }
+
+void Form::Create(const FormDesign& design) {
+    RegisterFormClass(design.className, design.iconId, &Form::WindowProc);
+    const Bounds& b = design.bounds;
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, design.className, design.caption.c_str(),
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, b.left, b.top, b.width, b.height, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), this);
+    if (!window) throw std::runtime_error("CreateWindowEx failed");
+}
+
+void Form::Destroy() {
+    if (!window_.Get()) return;
+    SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
+    window_.Reset();
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = WindowHandle(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        if (Application* application = Application::Current()) application->ShowCurrentException();
+        return 0;
+    }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE: return MsgClose();
+    case WM_SIZE: return MsgSize(lParam);
+    case WM_COMMAND: return MsgCommand(message, wParam, lParam);
+    case WM_ACTIVATE: return MsgActivate(message, wParam, lParam);
+    case WM_SETFOCUS: return MsgSetFocus();
+    case WM_SYSCOMMAND: return MsgSysCommand(message, wParam, lParam);
+    case WM_SETTINGCHANGE: return MsgSettingChange(message, wParam, lParam);
+    default: return Default(message, wParam, lParam);
+    }
+}
+
+LRESULT Form::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+LRESULT Form::MsgClose() {
+    OnClose();
+    // Closing the main window ends the program once the running handler returns; the
+    // window itself stays until then.
+    Application* application = Application::Current();
+    if (application && application->MainWindow() == Handle())
+        application->Terminate();
+    else
+        ShowWindow(Handle(), SW_HIDE);
+    return 0;
+}
+
+LRESULT Form::MsgSize(LPARAM lParam) {
+    OnResize(LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+LRESULT Form::MsgCommand(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ReflectCommand(wParam, lParam)) return 0;
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Form::MsgActivate(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+    }
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Form::MsgSetFocus() {
+    // The window itself takes no input: hand the focus on to the control that had it
+    // last, or to the first control of the tab order.
+    HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)
+                      ? lastFocus_
+                      : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (target) SetFocus(target);
+    return 0;
+}
+
+LRESULT Form::MsgSysCommand(UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT command = wParam & 0xFFF0;
+    if (!shown_ && (command == SC_RESTORE || command == SC_MAXIMIZE)) RunOnShow();
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Form::MsgSettingChange(UINT message, WPARAM wParam, LPARAM lParam) {
+    OnSettingChange();
+    return Default(message, wParam, lParam);
+}
+
+void Form::Show(int showCommand) {
+    if (IsMinimisingCommand(showCommand)) {
+        ShowWindow(Handle(), showCommand);
+        return;
+    }
+    RunOnShow();
+    ShowWindow(Handle(), showCommand);
+}
+
+void Form::RunOnShow() {
+    if (shown_) return;
+    shown_ = true;
+    try {
+        OnShow();
+    } catch (...) {
+        // The window comes up all the same.
+        if (Application* application = Application::Current()) application->ShowCurrentException();
+    }
+}
+
+Bounds Form::GetBounds() const {
+    RECT rect{};
+    if (IsIconic(Handle())) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(Handle(), &placement);
+        rect = placement.rcNormalPosition;
+        POINT offset = WorkAreaOffset(Handle());
+        OffsetRect(&rect, offset.x, offset.y);
+    } else {
+        GetWindowRect(Handle(), &rect);
+    }
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Form::SetBounds(const Bounds& bounds) {
+    if (IsIconic(Handle())) {
+        // A minimised window keeps the new bounds for when it is restored.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(Handle(), &placement);
+        placement.rcNormalPosition = {bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+        POINT offset = WorkAreaOffset(Handle());
+        OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+        SetWindowPlacement(Handle(), &placement);
+        return;
+    }
+    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetLeft(int left) {
+    Bounds bounds = GetBounds();
+    bounds.left = left;
+    SetBounds(bounds);
+}
+
+void Form::SetTop(int top) {
+    Bounds bounds = GetBounds();
+    bounds.top = top;
+    SetBounds(bounds);
+}
+
+void Form::SetWidth(int width) {
+    Bounds bounds = GetBounds();
+    bounds.width = width;
+    SetBounds(bounds);
+}
+
+void Form::SetHeight(int height) {
+    Bounds bounds = GetBounds();
+    bounds.height = height;
+    SetBounds(bounds);
+}
+
+}  // namespace winui

@@ -1,0 +1,80 @@
+#include "winui/list_box.h"
+
+#include <stdexcept>
+
+#include "func/cp932_convert.h"
+#include "search/search_texts.h"
+
+namespace winui {
+
+void ListBox::Create(HWND parent, const Rect& rect, int itemHeight) {
+    CreateHandle({L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                  WS_EX_CLIENTEDGE, parent, rect, L""});
+    SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
+}
+
+int ListBox::Count() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
+
+int ListBox::Selected() const {
+    LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
+    return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+std::wstring ListBox::LineText(int position) const {
+    LRESULT length = SendMessageW(Handle(), LB_GETTEXTLEN, position, 0);
+    if (length == LB_ERR) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    LRESULT copied = SendMessageW(Handle(), LB_GETTEXT, position, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
+void ListBox::OnCommand(WORD notification) {
+    if (notification == LBN_DBLCLK && OnDblClick) OnDblClick();
+}
+
+void ListBox::HoldRedraw() {
+    if (redrawHeld_) return;
+    SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    redrawHeld_ = true;
+}
+
+void ListBox::ShowPendingLines() {
+    if (!redrawHeld_) return;
+    redrawHeld_ = false;
+    SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void ListBox::InsertLine(std::size_t position, const std::string& line) {
+    std::wstring wide = WidenCp932(line);
+    LRESULT result =
+        SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
+    if (result == LB_ERR || result == LB_ERRSPACE) throw std::runtime_error(std::string(kCannotInsertLineText));
+}
+
+void ListBox::LinesCleared() {
+    SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+}
+
+void ListBox::LineInserted(std::size_t position) {
+    HoldRedraw();
+    InsertLine(position, model_->At(position).line);
+}
+
+void ListBox::LinesReordered() {
+    // Selection and scroll position stay at their numbers, not with their lines.
+    LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
+    LRESULT top = SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0);
+    HoldRedraw();
+    SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
+    SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));
+    for (std::size_t i = 0; i < model_->Count(); ++i) InsertLine(i, model_->At(i).line);
+    if (selected != LB_ERR) SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    if (top != LB_ERR) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    ShowPendingLines();
+}
+
+}  // namespace winui

@@ -1,0 +1,44 @@
+#pragma once
+// The result list on screen: a LISTBOX holding the lines of a ResultList as strings, in
+// the model's order (the model sorts, so the control has no LBS_SORT). While lines go in
+// the list does not repaint; it does at the next message pass, so a search shows its
+// lines as it goes without paying a repaint for every one.
+
+#include <functional>
+
+#include "search/result_list.h"
+#include "winui/control.h"
+
+namespace winui {
+
+class ListBox final : public Control, public ResultListView {
+public:
+    using Control::Control;
+    void Create(HWND parent, const Rect& rect, int itemHeight);
+    void SetModel(const ResultList* model) { model_ = model; }
+
+    int Count() const;
+    // The selected position, or -1 when no line is selected.
+    int Selected() const;
+    // The line at a position as the control holds it.
+    std::wstring LineText(int position) const;
+
+    // Turns painting back on and has the lines that went in since painted.
+    void ShowPendingLines();
+
+    std::function<void()> OnDblClick;
+    void OnCommand(WORD notification) override;
+
+    void LinesCleared() override;
+    void LineInserted(std::size_t position) override;
+    void LinesReordered() override;
+
+private:
+    void HoldRedraw();
+    void InsertLine(std::size_t position, const std::string& line);
+
+    const ResultList* model_ = nullptr;
+    bool redrawHeld_ = false;
+};
+
+}  // namespace winui

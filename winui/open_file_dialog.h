@@ -1,0 +1,26 @@
+#pragma once
+// The system's open-file dialog as one call: the settings and the starting folder in,
+// the full name that the user accepted out, or nothing when the user cancelled.
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <optional>
+#include <string>
+
+namespace winui {
+
+struct OpenFileDialogSettings {
+    std::wstring title;
+    std::wstring filter;    // label and pattern pairs, each ended by a zero, then one more zero
+    std::wstring fileName;  // what the name field holds when the dialog opens
+    DWORD options = 0;      // OFN_ flags
+};
+
+// Runs the dialog modal to `owner`. The result is the name exactly as the dialog gives it;
+// a name that does not fit its 260-character buffer makes the dialog fail, as a cancel does.
+std::optional<std::wstring> RunOpenFileDialog(HWND owner, const OpenFileDialogSettings& settings,
+                                              const std::wstring& initialFolder);
+
+}  // namespace winui

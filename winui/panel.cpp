@@ -1,0 +1,71 @@
+#include "winui/panel.h"
+
+#include "winui/application.h"
+
+namespace winui {
+
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"QuillmerePanel";
+
+void RegisterPanelClass(WNDPROC procedure) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(instance, kPanelClass, &existing)) return;
+    WNDCLASSEXW panelClass{};
+    panelClass.cbSize = sizeof(panelClass);
+    panelClass.style = CS_HREDRAW | CS_VREDRAW;  // the bevel follows the edges
+    panelClass.lpfnWndProc = procedure;
+    panelClass.hInstance = instance;
+    panelClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    panelClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    panelClass.lpszClassName = kPanelClass;
+    RegisterClassExW(&panelClass);
+}
+
+// Ends the painting that BeginPaint started, on every way out.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_ = nullptr;
+};
+
+}  // namespace
+
+void Panel::Create(HWND parent, const Rect& rect) {
+    RegisterPanelClass(&Panel::WindowProc);
+    // Tab and Alt+letter reach the controls inside through this style.
+    CreateHandle({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, rect, L""});
+}
+
+LRESULT CALLBACK Panel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        switch (message) {
+        case WM_COMMAND: return ReflectCommand(wParam, lParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
+        case WM_PAINT: return MsgPaint(window);
+        default: return DefWindowProcW(window, message, wParam, lParam);
+        }
+    } catch (...) {
+        if (Application* application = Application::Current()) application->ShowCurrentException();
+        return 0;
+    }
+}
+
+LRESULT Panel::MsgPaint(HWND window) {
+    PaintScope paint(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    DrawEdge(paint.Dc(), &client, BDR_RAISEDINNER, BF_RECT);
+    return 0;
+}
+
+}  // namespace winui
