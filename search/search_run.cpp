@@ -32,6 +32,14 @@ bool HasDrawingExtension(std::u16string_view name) {
     return true;
 }
 
+namespace {
+
+bool IsDrawingFile(const DirectoryEntry& entry) {
+    return (entry.attributes & file_attribute::kDirectory) == 0 && HasDrawingExtension(entry.name);
+}
+
+}  // namespace
+
 void SearchRun::Run() {
     if (running_) return;
     RunningFlag running(running_);
@@ -62,17 +70,22 @@ bool SearchRun::WalkBox(const std::string& boxText) {
 
     workList_.Clear();
     FolderWorkList::Node rootNode = workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide);
-    AddSubFolders(root, rootNode);
-    ListDrawingFiles(root);
+    VisitFolder(root, rootNode);
     for (std::size_t position = 1; position < workList_.Count(); ++position) {
         PollEsc();
         if (aborted_) return false;
         FolderWorkList::Node node = workList_.NodeAt(position);
         FolderPaths folder = workList_.NodePaths(position);
-        AddSubFolders(folder, node);
-        ListDrawingFiles(folder);
+        VisitFolder(folder, node);
     }
     return true;
+}
+
+void SearchRun::VisitFolder(const FolderPaths& folder, FolderWorkList::Node node) {
+    // One directory search serves both steps: a second one per folder, for "*.jww", would
+    // cost nearly as much as the first.
+    SeenDrawings drawings = AddSubFolders(folder, node);
+    ListDrawingFiles(folder, drawings);
 }
 
 void SearchRun::PollEsc() {
@@ -86,46 +99,66 @@ bool SearchRun::NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry) {
     return false;
 }
 
-void SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node) {
+SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node) {
     std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kAllEntries);
+    std::vector<DirectoryEntry> drawings;
     DirectoryEntry entry;
     for (bool first = true; NextListedEntry(*scan, entry); first = false) {
         if (!first) {
             platform_.PassMessages();
             if (platform_.EscHeldDown()) {
                 aborted_ = true;
-                return;
+                return std::nullopt;
             }
         }
-        if ((entry.attributes & file_attribute::kDirectory) == 0 || IsDotEntry(entry.name)) continue;
-        bool exact = true;
-        std::string text = platform_.ToText(entry.name, exact);
-        workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
+        if (IsDrawingFile(entry)) {
+            drawings.push_back(std::move(entry));
+        } else if ((entry.attributes & file_attribute::kDirectory) != 0 && !IsDotEntry(entry.name)) {
+            bool exact = true;
+            std::string text = platform_.ToText(entry.name, exact);
+            workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
+        }
     }
+    return drawings;
 }
 
-void SearchRun::ListDrawingFiles(const FolderPaths& folder) {
+void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& seen) {
     std::string status;
     status.reserve(kSearchingTextBefore.size() + folder.text.size() + kSearchingTextAfter.size());
     status.append(kSearchingTextBefore).append(folder.text).append(kSearchingTextAfter);
     window_.ShowStatus(status, StatusPaint::kPaintPendingArea);
 
     const DateTimeSeparators separators = platform_.Separators();
+    // Esc is read before each file: held down, it ends the listing there.
+    auto escStops = [this] {
+        if (!platform_.EscHeldDown()) return false;
+        aborted_ = true;
+        return true;
+    };
+    if (seen) {
+        for (const DirectoryEntry& drawing : *seen) {
+            if (escStops()) return;
+            ListDrawingFile(folder, drawing, separators);
+        }
+        return;
+    }
     std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kDrawingFiles);
     DirectoryEntry entry;
     while (NextListedEntry(*scan, entry)) {
-        if ((entry.attributes & file_attribute::kDirectory) != 0 || !HasDrawingExtension(entry.name)) continue;
-        if (platform_.EscHeldDown()) {
-            aborted_ = true;
-            return;
-        }
-        bool nameExact = true;
-        std::string name = platform_.ToText(entry.name, nameExact);
-        ResultFile file;
-        file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
-        if (results_.FindExact(file.line) >= 0) continue;
-        file.pathStart = file.line.size() - folder.text.size() - name.size();
-        if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
-        results_.Add(std::move(file));
+        if (!IsDrawingFile(entry)) continue;
+        if (escStops()) return;
+        ListDrawingFile(folder, entry, separators);
     }
+}
+
+void SearchRun::ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry,
+                                DateTimeSeparators separators) {
+    bool nameExact = true;
+    std::string name = platform_.ToText(entry.name, nameExact);
+    ResultFile file;
+    file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
+    if (results_.FindExact(file.line) >= 0) return;
+    file.pathStart = file.line.size() - folder.text.size() - name.size();
+    if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
+    results_.Add(std::move(file));
 }

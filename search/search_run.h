@@ -2,6 +2,9 @@
 // One search over the ten folder boxes: each named folder tree is walked depth first
 // through the folder work list, and each folder's drawing files become result lines.
 
+#include <optional>
+#include <vector>
+
 #include "search/folder_work_list.h"
 #include "search/result_list.h"
 #include "search/search_ports.h"
@@ -19,16 +22,23 @@ public:
     void Run();
     bool Running() const { return running_; }
 
-    // Appends the subfolders of `folder` to the work list as children of `node`.
-    void AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node);
-    // Adds a result line for each drawing file directly in `folder`.
-    void ListDrawingFiles(const FolderPaths& folder);
+    // The drawing files that a subfolder scan met, when it read the whole folder.
+    using SeenDrawings = std::optional<std::vector<DirectoryEntry>>;
+
+    // Appends the subfolders of `folder` to the work list as children of `node`. Returns
+    // the drawing files met on the way, or nothing when Esc ended the scan early.
+    SeenDrawings AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node);
+    // Adds a result line for each drawing file directly in `folder`: those `seen` by its
+    // subfolder scan, or, without them, those of a directory search of its own.
+    void ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& seen = std::nullopt);
 
 private:
     // Walks one box's folder tree; false when Esc stopped the whole run.
     bool WalkBox(const std::string& boxText);
     void PollEsc();
+    void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);
     bool NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry);
+    void ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry, DateTimeSeparators separators);
 
     SearchWindow& window_;
     SearchPlatform& platform_;

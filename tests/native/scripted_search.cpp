@@ -1,5 +1,7 @@
 #include "scripted_search.h"
 
+#include "search/search_texts.h"
+
 namespace {
 
 // The few characters the tests use beyond ASCII, with their code page 932 bytes.
@@ -97,7 +99,7 @@ bool ScriptedSearch::IsFolder(const std::u16string& path) {
 
 std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
     bool drawings = pattern == ScanPattern::kDrawingFiles;
-    log.push_back(std::string(drawings ? "list " : "scan ") + std::string(folder.begin(), folder.end()));
+    log.push_back(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
     std::vector<ScriptedFile> entries;
     for (const auto& [path, files] : folders) {
         if (Lower(path) != Lower(folder)) continue;
@@ -136,5 +138,12 @@ void ScriptedSearch::PassMessages() {
 
 void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {
     statusTexts.emplace_back(text);
-    log.push_back(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
+    if (paint == StatusPaint::kPaintPendingArea && text.starts_with(kSearchingTextBefore) &&
+        text.ends_with(kSearchingTextAfter)) {
+        text.remove_prefix(kSearchingTextBefore.size());
+        text.remove_suffix(kSearchingTextAfter.size());
+        log.push_back("list " + std::string(text));
+    } else {
+        log.push_back(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
+    }
 }

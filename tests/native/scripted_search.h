@@ -1,6 +1,8 @@
 #pragma once
 // A scripted file system, key state and window for running searches without Windows.
-// Every call the run makes is written to a log, so tests can check where it polls.
+// Every call the run makes is written to a log, so tests can check where it polls:
+// "scan F" for a directory search of all entries, "rescan F" for one of drawing files,
+// "list F" when the status line names F as the folder being listed, "pass", "esc".
 
 #include <functional>
 #include <map>

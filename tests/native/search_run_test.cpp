@@ -50,7 +50,8 @@ protected:
     std::vector<std::string> Visits() const {
         std::vector<std::string> visits;
         for (const auto& entry : platform.log)
-            if (entry.starts_with("scan ") || entry.starts_with("list ")) visits.push_back(entry);
+            if (entry.starts_with("scan ") || entry.starts_with("list ") || entry.starts_with("rescan "))
+                visits.push_back(entry);
         return visits;
     }
 
@@ -166,9 +167,9 @@ TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryScannedEntryButTheFirs
     // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
     std::vector<std::string> expected = {"esc", "scan C:\\P\\"};
     for (int entry = 0; entry < 5; ++entry) expected.insert(expected.end(), {"pass", "esc"});
-    expected.insert(expected.end(), {"status pending", "list C:\\P\\", "esc", "esc"});
+    expected.insert(expected.end(), {"list C:\\P\\", "esc", "esc"});
     // Then the visit of S: a poll before it, then its scan (".", "..": one pass) and listing.
-    expected.insert(expected.end(), {"esc", "scan C:\\P\\S\\", "pass", "esc", "status pending", "list C:\\P\\S\\"});
+    expected.insert(expected.end(), {"esc", "scan C:\\P\\S\\", "pass", "esc", "list C:\\P\\S\\"});
     std::vector<std::string> firstBox(platform.log.begin(), platform.log.begin() + static_cast<long>(expected.size()));
     EXPECT_EQ(firstBox, expected);
 }
@@ -197,7 +198,8 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
     platform.escDownAtPoll = {4};
     run.Run();
     EXPECT_TRUE(aborted);
-    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\P\\", "list C:\\P\\"}));
+    // The scan was cut short, so the listing searches the folder's drawings itself.
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\P\\", "list C:\\P\\", "rescan C:\\P\\"}));
     EXPECT_EQ(workList.Count(), 2u);  // the root and A; B was never met
     EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\P\\p.jww"});
     EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
