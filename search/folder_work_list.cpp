@@ -53,10 +53,10 @@ FolderWorkList::Node FolderWorkList::NodeAt(std::size_t position) const {
     return cursorNode_;
 }
 
-FolderPaths FolderWorkList::NodePaths(std::size_t position) const {
+FolderPaths FolderWorkList::PathsOf(Node node) const {
     const std::string& rootText = nodes_[0].text;
     std::vector<Node> chain;  // the node and its ancestors, nearest first
-    for (Node node = NodeAt(position); node != kNoNode; node = nodes_[node].parent) chain.push_back(node);
+    for (; node != kNoNode; node = nodes_[node].parent) chain.push_back(node);
 
     FolderPaths paths;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -65,7 +65,8 @@ FolderPaths FolderWorkList::NodePaths(std::size_t position) const {
         paths.wide += folder.name;
         paths.textNamesIt = paths.textNamesIt && folder.textExact;
         // The root's text is a whole folder path already; every other name gets its separator.
-        if (*it == chain.front() || folder.text != rootText) {
+        bool isRoot = *it == 0;
+        if (!isRoot && (*it == chain.front() || folder.text != rootText)) {
             paths.text += '\\';
             paths.wide += u'\\';
         }

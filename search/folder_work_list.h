@@ -35,7 +35,8 @@ public:
     // The path of the node at `position` (1 or more): the root's text joined to the names
     // below it, each followed by "\".
     std::string NodePath(std::size_t position) const { return NodePaths(position).text; }
-    FolderPaths NodePaths(std::size_t position) const;
+    FolderPaths NodePaths(std::size_t position) const { return PathsOf(NodeAt(position)); }
+    FolderPaths PathsOf(Node node) const;
 
 private:
     struct FolderNode {

@@ -16,6 +16,7 @@ inline constexpr std::uint32_t kHidden = 0x02;
 inline constexpr std::uint32_t kSystem = 0x04;
 inline constexpr std::uint32_t kVolumeLabel = 0x08;
 inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kReparsePoint = 0x400;  // a junction or a symbolic link, among others
 }  // namespace file_attribute
 
 struct DirectoryEntry {
@@ -32,6 +33,13 @@ public:
     virtual bool Next(DirectoryEntry& entry) = 0;
 };
 
+// Which directory a path leads to, whatever links it passes through.
+struct FolderIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
 enum class ScanPattern {
     kAllEntries,    // "*.*"
     kDrawingFiles,  // "*.jww"
@@ -45,6 +53,8 @@ public:
     // The name in code page 932; `exact` is false when a character had no form there.
     virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
     virtual bool IsFolder(const std::u16string& path) = 0;
+    // The identity of the directory at `folder`, or nothing when it cannot be opened.
+    virtual std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) = 0;
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
     // that yields nothing when the folder cannot be listed.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;

@@ -113,13 +113,26 @@ SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, Fold
         }
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
-        } else if ((entry.attributes & file_attribute::kDirectory) != 0 && !IsDotEntry(entry.name)) {
+        } else if ((entry.attributes & file_attribute::kDirectory) != 0 && !IsDotEntry(entry.name) &&
+                   !((entry.attributes & file_attribute::kReparsePoint) != 0 &&
+                     LeadsBackUpThePath(folder, node, entry.name))) {
             bool exact = true;
             std::string text = platform_.ToText(entry.name, exact);
             workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
         }
     }
     return drawings;
+}
+
+// A linked folder (junction or symbolic link) is walked like any other, unless it leads
+// back to the folder being scanned or to one above it: walking it would never end.
+bool SearchRun::LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node,
+                                   const std::u16string& name) {
+    std::optional<FolderIdentity> target = platform_.IdentityOf(folder.wide + name + u'\\');
+    if (!target) return false;
+    for (; node != FolderWorkList::kNoNode; node = workList_.Parent(node))
+        if (platform_.IdentityOf(workList_.PathsOf(node).wide) == target) return true;
+    return false;
 }
 
 void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& seen) {

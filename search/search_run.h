@@ -36,6 +36,7 @@ private:
     // Walks one box's folder tree; false when Esc stopped the whole run.
     bool WalkBox(const std::string& boxText);
     void PollEsc();
+    bool LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node, const std::u16string& name);
     void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);
     bool NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry);
     void ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry, DateTimeSeparators separators);

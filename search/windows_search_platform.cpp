@@ -2,6 +2,7 @@
 
 #include "func/cp932_convert.h"
 #include "search/find_handle.h"
+#include "winui/handles.h"
 
 namespace {
 
@@ -70,6 +71,17 @@ std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact)
 bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
     DWORD attributes = GetFileAttributesW(AsWide(path).data());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16string& folder) {
+    // Opening the folder follows every link on its path to the directory itself.
+    KernelHandle handle(CreateFileW(AsWide(folder).data(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
+    return FolderIdentity{information.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {

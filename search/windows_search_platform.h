@@ -24,6 +24,7 @@ public:
     std::optional<std::u16string> ToWide(std::string_view text) override;
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
+    std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators_; }

@@ -97,12 +97,34 @@ bool ScriptedSearch::IsFolder(const std::u16string& path) {
     return false;
 }
 
+std::u16string ScriptedSearch::Resolve(std::u16string path) const {
+    // Replaces the longest linked prefix by its target until none is left.
+    for (bool replaced = true; replaced;) {
+        replaced = false;
+        for (const auto& [link, target] : links) {
+            if (Lower(path).starts_with(Lower(link))) {
+                path = target + path.substr(link.size());
+                replaced = true;
+                break;
+            }
+        }
+    }
+    return Lower(path);
+}
+
+std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& folder) {
+    std::u16string resolved = Resolve(folder);
+    if (!IsFolder(resolved)) return std::nullopt;
+    return FolderIdentity{1, std::hash<std::u16string>{}(resolved)};
+}
+
 std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
     bool drawings = pattern == ScanPattern::kDrawingFiles;
     log.push_back(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
     std::vector<ScriptedFile> entries;
+    std::u16string resolved = Resolve(folder);
     for (const auto& [path, files] : folders) {
-        if (Lower(path) != Lower(folder)) continue;
+        if (Lower(path) != resolved) continue;
         if (!drawings) {
             entries.push_back({u".", file_attribute::kDirectory, 0});
             entries.push_back({u"..", file_attribute::kDirectory, 0});

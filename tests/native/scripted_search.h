@@ -33,6 +33,10 @@ public:
     std::optional<std::u16string> ToWide(std::string_view text) override;
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
+    // A folder's identity is its path in lower case, after the links below.
+    std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
+    // Linked folder path (ending in "\") to the folder path it leads to.
+    std::map<std::u16string, std::u16string> links;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators; }
@@ -43,6 +47,9 @@ public:
     void ShowStatus(std::string_view text, StatusPaint paint) override;
 
     DateTimeSeparators separators;
+
+private:
+    std::u16string Resolve(std::u16string path) const;
 };
 
 // Builds the stamp given by ToLocalStamp: seconds since 2000-01-01 00:00:00 in `lastWriteTime`.

@@ -285,3 +285,38 @@ TEST_F(SearchRunTest, APathTheLineCanNameKeepsNoSecondCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchRunTest, ALinkBackToAFolderOnThePathIsNotEnteredAndTheWalkEnds) {
+    platform.folders = {
+        {u"C:\\T\\", {Folder("a"), File("t.jww")}},
+        {u"C:\\T\\a\\", {Folder("up", kReparsePoint), Folder("b"), File("a.jww")}},
+        {u"C:\\T\\a\\b\\", {Folder("back", kReparsePoint), Folder("shared", kReparsePoint), File("b.jww")}},
+        {u"C:\\S\\", {File("s.jww")}},
+    };
+    platform.links = {
+        {u"C:\\T\\a\\up\\", u"C:\\T\\"},            // a/up -> ..
+        {u"C:\\T\\a\\b\\back\\", u"C:\\T\\a\\"},    // a/b/back -> ../../a
+        {u"C:\\T\\a\\b\\shared\\", u"C:\\S\\"},     // a folder linked in from elsewhere
+    };
+    platform.boxes[0] = "C:\\T\\";
+    run.Run();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\a\\b\\b.jww", "C:\\T\\a\\b\\shared\\s.jww",
+                                                 "C:\\T\\t.jww"}));
+    EXPECT_EQ(workList.Count(), 4u);  // T, a, b and shared
+}
+
+TEST_F(SearchRunTest, ALinkToASiblingIsWalkedOncePerPath) {
+    platform.folders = {
+        {u"C:\\T\\", {Folder("a"), Folder("b")}},
+        {u"C:\\T\\a\\", {File("a.jww")}},
+        {u"C:\\T\\b\\", {Folder("to-a", kReparsePoint)}},
+    };
+    platform.links = {{u"C:\\T\\b\\to-a\\", u"C:\\T\\a\\"}};
+    platform.boxes[0] = "C:\\T\\";
+    run.Run();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\b\\to-a\\a.jww"}));
+}
+
+}  // namespace

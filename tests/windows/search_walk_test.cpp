@@ -190,3 +190,26 @@ TEST_F(SearchWalkTest, AJapaneseFolderNameEndingInTheBackslashByteIsWalked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchWalkTest, LinksBackToFoldersOnThePathAreNotEnteredSoTheWalkEnds) {
+    temp.MakeFile(L"t.jww");
+    temp.MakeFile(L"a\\a.jww");
+    temp.MakeFile(L"a\\b\\b.jww");
+    temp.MakeFile(L"elsewhere\\e.jww");
+    if (!MakeDirectoryLink(temp.Path() + L"a\\up", L"..") ||
+        !MakeDirectoryLink(temp.Path() + L"a\\b\\back", L"..\\..\\a") ||
+        !MakeDirectoryLink(temp.Path() + L"a\\b\\linked", L"..\\..\\elsewhere"))
+        GTEST_SKIP() << "this system lets the test make no directory links";
+    window.boxes[0] = Box(L"");
+    Run();
+    std::vector<std::wstring> files = ListedFiles();
+    std::sort(files.begin(), files.end());
+    // Each drawing once per path up to the loop; the linked-in folder is walked like any other.
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"a\\a.jww", L"a\\b\\b.jww", L"a\\b\\linked\\e.jww", L"elsewhere\\e.jww",
+                                                L"t.jww"}));
+    EXPECT_EQ(window.statusTexts.back(), kFinishedText);
+}
+
+}  // namespace

@@ -7,6 +7,52 @@
 
 namespace {
 
+// Wine's own export that gives the Linux path of a Windows one; absent on Windows.
+using UnixFileNameFunction = char* (*)(const wchar_t*);
+
+UnixFileNameFunction WineUnixFileName() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel ? reinterpret_cast<UnixFileNameFunction>(
+                        reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")))
+                  : nullptr;
+}
+
+bool RunAndWait(std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 30000);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode == 0;
+}
+
+// The Linux path of a Windows one under Wine; empty elsewhere.
+std::wstring UnixPathOf(const std::wstring& path) {
+    UnixFileNameFunction unixFileName = WineUnixFileName();
+    char* unixPath = unixFileName ? unixFileName(path.c_str()) : nullptr;
+    if (!unixPath) return {};
+    std::string text = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return std::wstring(text.begin(), text.end());
+}
+
+// Runs a Linux command under Wine.
+bool RunUnixCommand(const std::wstring& command) { return RunAndWait(L"start.exe /wait /unix " + command); }
+
+void RemoveDirectoryLink(const std::wstring& path) {
+    if (RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())) return;
+    // Wine removes neither form of a Linux link to a directory.
+    std::wstring unixPath = UnixPathOf(path);
+    if (!unixPath.empty()) RunUnixCommand(L"/bin/rm -f \"" + unixPath + L"\"");
+}
+
+
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
@@ -19,7 +65,7 @@ void RemoveTree(const std::wstring& folder) {
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 RemoveTree(path + L"\\");
             else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(path.c_str());
+                RemoveDirectoryLink(path);
             else
                 DeleteFileW(path.c_str());
         } while (FindNextFileW(find, &data));
@@ -88,4 +134,18 @@ void AddAttributes(const std::wstring& path, DWORD attributes) {
     DWORD current = GetFileAttributesW(path.c_str());
     ASSERT_NE(current, INVALID_FILE_ATTRIBUTES);
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), (current & ~FILE_ATTRIBUTE_NORMAL) | attributes));
+}
+
+
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target) {
+    if (WineUnixFileName()) {
+        std::wstring unixLink = UnixPathOf(link);
+        if (unixLink.empty()) return false;
+        std::wstring targetText;
+        for (wchar_t c : target) targetText += c == L'\\' ? L'/' : c;
+        return RunUnixCommand(L"/bin/ln -s \"" + targetText + L"\" \"" + unixLink + L"\"") &&
+               (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    return CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
 }

@@ -30,3 +30,8 @@ private:
 void SetLastWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);
 // Adds the attribute bits to a file or folder.
 void AddAttributes(const std::wstring& path, DWORD attributes);
+
+// Makes `link` a symbolic link to the folder `target` (which may be relative, like "..").
+// Under Wine the link is a Linux one, which Wine shows as a directory reparse point.
+// False when the system lets the test make no such link.
+bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target);
