@@ -2,6 +2,7 @@
 
 #include "func/cp932_convert.h"
 #include "search/find_handle.h"
+#include "search/long_path.h"
 #include "winui/handles.h"
 
 namespace {
@@ -40,6 +41,23 @@ private:
     bool pending_ = false;  // the first entry came with FindFirstFileExW and is not yet handed out
 };
 
+}  // namespace
+
+std::wstring FileSystemPath(std::wstring_view path) {
+    if (path.size() < kLongPathFrom) return std::wstring(path);
+    std::wstring input(path);
+    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return input;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return input;
+    full.resize(length);
+    if (input.back() == L'\\' && full.back() != L'\\') full += L'\\';
+    return std::wstring(AsWide(ExtendedLengthPath(AsU16(full))));
+}
+
+namespace {
+
 std::string ReadLocaleText(LCTYPE type) {
     wchar_t buffer[16] = {};
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer))) <= 0)
@@ -69,13 +87,13 @@ std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact)
 }
 
 bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
-    DWORD attributes = GetFileAttributesW(AsWide(path).data());
+    DWORD attributes = GetFileAttributesW(FileSystemPath(AsWide(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16string& folder) {
     // Opening the folder follows every link on its path to the directory itself.
-    KernelHandle handle(CreateFileW(AsWide(folder).data(), FILE_READ_ATTRIBUTES,
+    KernelHandle handle(CreateFileW(FileSystemPath(AsWide(folder)).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
@@ -85,7 +103,7 @@ std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16st
 }
 
 std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
-    std::wstring path(AsWide(folder));
+    std::wstring path = FileSystemPath(AsWide(folder));
     path += pattern == ScanPattern::kDrawingFiles ? L"*.jww" : L"*.*";
     return std::make_unique<WindowsDirectoryScan>(path);
 }

@@ -213,3 +213,31 @@ TEST_F(SearchWalkTest, LinksBackToFoldersOnThePathAreNotEnteredSoTheWalkEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileSystemPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
+    std::wstring shortPath = L"C:\\Work\\jww\\";
+    EXPECT_EQ(FileSystemPath(shortPath), shortPath);
+
+    std::wstring longPath = L"C:\\Work\\" + std::wstring(300, L'x') + L"\\";
+    EXPECT_EQ(FileSystemPath(longPath), L"\\\\?\\" + longPath);
+
+    std::wstring withDots = L"C:\\Work\\.\\" + std::wstring(300, L'y') + L"\\..\\jww\\";
+    EXPECT_EQ(FileSystemPath(withDots), L"\\\\?\\C:\\Work\\jww\\");
+}
+
+TEST_F(SearchWalkTest, FoldersAndFilesBeyondTheClassicPathLimitAreListed) {
+    std::wstring deep;
+    for (int level = 0; level < 12; ++level) deep += std::wstring(30, static_cast<wchar_t>(L'a' + level)) + L"\\";
+    std::wstring file = temp.MakeFile(deep + L"deep.jww");
+    ASSERT_GT(file.size(), 300u);
+    window.boxes[0] = Box(L"");
+    Run();
+    ASSERT_EQ(results.Count(), 1u);
+    const ResultFile& found = results.At(0);
+    EXPECT_EQ(WidenCp932(std::string_view(found.line).substr(found.pathStart)), file);  // the ordinary form is shown
+    EXPECT_EQ(window.statusTexts.back(), kFinishedText);
+}
+
+}  // namespace

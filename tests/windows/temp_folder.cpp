@@ -1,5 +1,7 @@
 #include "temp_folder.h"
 
+#include "search/windows_search_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,29 +51,32 @@ void RemoveDirectoryLink(const std::wstring& path) {
     if (RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())) return;
     // Wine removes neither form of a Linux link to a directory.
     std::wstring unixPath = UnixPathOf(path);
-    if (!unixPath.empty()) RunUnixCommand(L"/bin/rm -f \"" + unixPath + L"\"");
+    if (unixPath.empty() || !RunUnixCommand(L"/bin/rm -f \"" + unixPath + L"\"")) return;
+    for (int attempt = 0; attempt < 200 && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++attempt)
+        Sleep(50);
 }
 
 
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    HANDLE find = FindFirstFileW((FileSystemPath(folder) + L"*").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = data.cFileName;
             if (name == L"." || name == L"..") continue;
             std::wstring path = folder + name;
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            std::wstring systemPath = FileSystemPath(path);
+            SetFileAttributesW(systemPath.c_str(), FILE_ATTRIBUTE_NORMAL);
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 RemoveTree(path + L"\\");
             else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveDirectoryLink(path);
             else
-                DeleteFileW(path.c_str());
+                DeleteFileW(systemPath.c_str());
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
-    RemoveDirectoryW(folder.c_str());
+    RemoveDirectoryW(FileSystemPath(folder).c_str());
 }
 
 }  // namespace
@@ -95,7 +100,7 @@ std::wstring TempFolder::MakeFolder(std::wstring_view relative) const {
         std::size_t end = rest.find(L'\\', start);
         if (end == std::wstring::npos) end = rest.size();
         path += rest.substr(start, end - start) + L"\\";
-        CreateDirectoryW(path.c_str(), nullptr);
+        CreateDirectoryW(FileSystemPath(path).c_str(), nullptr);
         start = end + 1;
     }
     return path;
@@ -105,7 +110,8 @@ std::wstring TempFolder::MakeFile(std::wstring_view relative) const {
     std::wstring path = path_ + std::wstring(relative);
     std::size_t slash = std::wstring(relative).rfind(L'\\');
     if (slash != std::wstring::npos) MakeFolder(relative.substr(0, slash));
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(FileSystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a test file");
     DWORD written = 0;
     WriteFile(file, "jww", 3, &written, nullptr);
@@ -143,8 +149,14 @@ bool MakeDirectoryLink(const std::wstring& link, const std::wstring& target) {
         if (unixLink.empty()) return false;
         std::wstring targetText;
         for (wchar_t c : target) targetText += c == L'\\' ? L'/' : c;
-        return RunUnixCommand(L"/bin/ln -s \"" + targetText + L"\" \"" + unixLink + L"\"") &&
-               (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (!RunUnixCommand(L"/bin/ln -s \"" + targetText + L"\" \"" + unixLink + L"\"")) return false;
+        // "start /wait" may return before a Linux program has finished: wait for the link.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            DWORD attributes = GetFileAttributesW(link.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+            Sleep(50);
+        }
+        return false;
     }
     return CreateSymbolicLinkW(link.c_str(), target.c_str(),
                                SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
