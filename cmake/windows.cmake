@@ -15,6 +15,8 @@ add_library(quillmere_windows STATIC
   func/cp932_convert.cpp
   search/windows_search_platform.cpp
   search/windows_collation.cpp
+  settings/settings_file.cpp
+  settings/temporary_file.cpp
 )
 target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
 

@@ -1,0 +1,77 @@
+#include "settings/settings_file.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "settings/file_handle.h"
+#include "settings/temporary_file.h"
+
+namespace {
+
+constexpr int kLineCount = 14;
+constexpr DWORD kChunkSize = 64 * 1024;
+
+bool IsFileAt(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The file's bytes up to and including its fourteenth LF, or all of them when it has fewer;
+// whatever follows is never read, however large the file.
+std::optional<std::string> ReadFirstLines(HANDLE file) {
+    std::string bytes;
+    std::string chunk(kChunkSize, '\0');
+    int lineEnds = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk.data(), kChunkSize, &got, nullptr)) return std::nullopt;
+        if (got == 0) return bytes;
+        const std::string_view piece(chunk.data(), got);
+        for (std::size_t at = piece.find('\n'); at != std::string_view::npos; at = piece.find('\n', at + 1)) {
+            if (++lineEnds == kLineCount) return bytes.append(piece.substr(0, at + 1));
+        }
+        bytes.append(piece);
+    }
+}
+
+// A folder is no settings file, and a read-only file is kept as the user made it.
+bool MayReplace(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // nothing there, or the move will say why not
+    return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+// Beside the settings file, so that the move stays on one volume; the process id keeps two
+// copies of the program that close at once off each other's file.
+std::wstring TemporaryPathFor(const std::wstring& path) {
+    return path + L".new" + std::to_wstring(GetCurrentProcessId());
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
+    if (path.empty() || !IsFileAt(path)) return std::nullopt;
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) return std::nullopt;
+    // Half a file would zero the bounds and empty the boxes that it does not reach, which is
+    // worse than keeping the window as designed: a failed read gives nothing at all.
+    try {
+        return ReadFirstLines(file.Get());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+bool WriteSettingsFile(const std::wstring& path, std::string_view bytes) {
+    // An empty path means the window was never shown: there is nothing to save, and the
+    // temporary name would land in the current folder.
+    if (path.empty() || !MayReplace(path)) return false;
+    try {
+        TemporaryFile replacement(TemporaryPathFor(path));
+        return replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(path);
+    } catch (...) {
+        return false;
+    }
+}

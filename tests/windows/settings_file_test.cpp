@@ -1,0 +1,244 @@
+// The settings file on real files and folders: reading, replacing in one step, and what a
+// failed save must leave behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winioctl.h>  // after windows.h, whose types it uses
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/find_handle.h"
+#include "settings/file_handle.h"
+#include "settings/settings_file.h"
+#include "settings/settings_format.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// The designed window with C:\図面\ in box 1 and D:\Work\jww\ in box 3.
+const std::string kWorkedExample =
+    "192\r\n107\r\n696\r\n480\r\n"
+    "C:\\\x90\x7D\x96\xCA\\\r\n"
+    "\r\n"
+    "D:\\Work\\jww\\\r\n"
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
+
+// A settings file that an earlier run left, longer than the worked example.
+const std::string kOldSettings =
+    "-8\r\n-31\r\n1296\r\n1040\r\n" + std::string(300, 'a') + "\r\nE:\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
+
+void WriteRaw(const std::wstring& path, std::string_view bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.Valid());
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
+}
+
+// The whole file as it stands, or "<no file>".
+std::string ReadRaw(const std::wstring& path) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return "<no file>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    return bytes;
+}
+
+// The names inside a folder (which ends in "\"), sorted: shows any temporary file left over.
+std::vector<std::wstring> Names(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    FindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
+    if (!find.Valid()) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find.Get(), &data));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsReadOnly(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    const std::wstring file = temp.Path() + L"Quillmere.dat";
+};
+
+TEST_F(SettingsFileTest, WorkedExampleIsWrittenAndReadBackByteForByte) {
+    // 図面 and 한 (outside code page 932): the path goes to the system in UTF-16 whole.
+    const std::wstring folder = temp.MakeFolder(L"\u56F3\u9762\uD55C");
+    const std::wstring path = folder + L"Quillmere.dat";
+
+    ASSERT_TRUE(WriteSettingsFile(path, FormatSettings(ParseSettings(kWorkedExample))));
+    EXPECT_EQ(ReadRaw(path).size(), 60u);
+    EXPECT_EQ(ReadRaw(path), kWorkedExample);
+    EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
+    EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"Quillmere.dat"});
+}
+
+TEST_F(SettingsFileTest, MissingFileReadsAsNothing) {
+    EXPECT_EQ(ReadSettingsFile(file), std::nullopt);
+    EXPECT_EQ(ReadSettingsFile(temp.Path() + L"no such folder\\Quillmere.dat"), std::nullopt);
+}
+
+TEST_F(SettingsFileTest, AnExistingFileIsReplacedWhole) {
+    WriteRaw(file, kOldSettings);
+    ASSERT_TRUE(WriteSettingsFile(file, kWorkedExample));
+    EXPECT_EQ(ReadRaw(file), kWorkedExample);  // nothing of the longer old file's tail
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+}
+
+// Wine (run as root) lets MoveFileExW and CreateFileW replace a read-only file that Windows
+// would refuse; the attribute must be honoured by our own test of it.
+TEST_F(SettingsFileTest, AReadOnlyFileIsReadButNeverChanged) {
+    WriteRaw(file, kOldSettings);
+    AddAttributes(file, FILE_ATTRIBUTE_READONLY);
+
+    EXPECT_EQ(ReadSettingsFile(file), kOldSettings);
+    EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
+    EXPECT_EQ(ReadRaw(file), kOldSettings);
+    EXPECT_TRUE(IsReadOnly(file));
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+}
+
+TEST_F(SettingsFileTest, AFolderAtTheSettingsPathIsLeftAlone) {
+    temp.MakeFile(L"Quillmere.dat\\inside.jww");
+
+    EXPECT_EQ(ReadSettingsFile(file), std::nullopt);
+    EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(Names(file + L"\\"), std::vector<std::wstring>{L"inside.jww"});
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+}
+
+// Another program reading the old file without delete sharing makes the final move fail
+// (Windows and Wine alike), after the new file has been written in full under its
+// temporary name: the case that must clean up after itself.
+TEST_F(SettingsFileTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    WriteRaw(file, kOldSettings);
+    {
+        FileHandle reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(reader.Valid());
+        EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
+    }
+    EXPECT_EQ(ReadRaw(file), kOldSettings);
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+
+    // Nothing stuck: once the other program lets go, the next save goes through.
+    EXPECT_TRUE(WriteSettingsFile(file, kWorkedExample));
+    EXPECT_EQ(ReadRaw(file), kWorkedExample);
+}
+
+TEST_F(SettingsFileTest, ASaveIntoAMissingFolderCreatesNothing) {
+    const std::wstring missing = temp.Path() + L"gone\\";
+    EXPECT_FALSE(WriteSettingsFile(missing + L"Quillmere.dat", kWorkedExample));
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Names(temp.Path()).empty());
+}
+
+// A window closed before it was ever shown has no settings path: nothing may appear in
+// the current folder.
+TEST_F(SettingsFileTest, AnEmptyPathTouchesNothing) {
+    wchar_t previous[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(temp.Path().c_str()));
+    const bool written = WriteSettingsFile(L"", kWorkedExample);
+    const std::optional<std::string> read = ReadSettingsFile(L"");
+    SetCurrentDirectoryW(previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_TRUE(Names(temp.Path()).empty());
+}
+
+// The file is opened sharing read only: alongside other readers, but not while another
+// program holds it open for writing.
+TEST_F(SettingsFileTest, ReadsAFileThatOthersHoldOpenForReading) {
+    struct Case {
+        const char* label;
+        DWORD access;
+        DWORD share;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a reader that shares reading", GENERIC_READ, FILE_SHARE_READ, kWorkedExample},
+        {"a reader that shares everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+         kWorkedExample},
+        {"a writer that shares everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+         std::nullopt},
+        {"a reader that shares nothing", GENERIC_READ, 0, std::nullopt},
+    };
+    WriteRaw(file, kWorkedExample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FileHandle other(CreateFileW(file.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+        ASSERT_TRUE(other.Valid());
+        EXPECT_EQ(ReadSettingsFile(file), c.expected);
+    }
+}
+
+// Fourteen lines, one of them far longer than any buffer a reader might use.
+std::string FourteenLongLines() {
+    return "1\r\n2\r\n3\r\n4\r\nC:\\" + std::string(200000, 'a') + "\\\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nE:\\\r\n";
+}
+
+TEST_F(SettingsFileTest, ReadingStopsAfterTheFourteenthLine) {
+    const std::string lines = FourteenLongLines();
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"more lines after the fourteenth", lines + "F:\\\r\n99\r\n", lines},
+        {"the fourteenth line unended", lines.substr(0, lines.size() - 2), lines.substr(0, lines.size() - 2)},
+        {"fewer lines, the last unended", "10\r\n20\r\n300\r\n400", "10\r\n20\r\n300\r\n400"},
+        {"line ends of CR alone", "1\r2\r3\r4\r", "1\r2\r3\r4\r"},
+        {"empty file", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteRaw(file, c.bytes);
+        EXPECT_EQ(ReadSettingsFile(file), c.expected);
+    }
+}
+
+// Beyond the fourteen lines the file runs on for a gigabyte, which a reader must not take in.
+TEST_F(SettingsFileTest, AHugeFileIsReadOnlyUpToItsFourteenthLine) {
+    const std::string lines = FourteenLongLines();
+    WriteRaw(file, lines);
+    {
+        FileHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
+        ASSERT_TRUE(handle.Valid());
+        DWORD returned = 0;  // sparse where the volume can, so the zeros take no disk space
+        DeviceIoControl(handle.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER size;
+        size.QuadPart = 1LL << 30;
+        ASSERT_TRUE(SetFilePointerEx(handle.Get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(handle.Get()));
+    }
+    const std::optional<std::string> read = ReadSettingsFile(file);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), lines.size());  // before a comparison that would print a gigabyte
+    EXPECT_EQ(*read, lines);
+}
+
+}  // namespace
