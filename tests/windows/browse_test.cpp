@@ -1,0 +1,108 @@
+// The Browse buttons of the real program with the system's open-file dialog, which this
+// test finds by its title and answers as a user would.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "running_program.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::wstring kDialogTitle = L"検索するフォルダを開いた状態にして下さい";
+constexpr int kFileNameCombo = 0x47c;  // cmb13 of the Explorer-style dialog
+constexpr int kFileNameEdit = 0x480;   // edt1
+
+HWND WaitForDialog(DWORD processId) {
+    HWND dialog = nullptr;
+    remote::WaitUntil([&] {
+        dialog = remote::FindProcessWindow(processId, L"#32770");
+        return dialog && remote::WindowText(dialog) == kDialogTitle;
+    }, 20s);
+    return dialog;
+}
+
+enum class Answer { kOpen, kCancel };
+
+// Clicks Browse button `number`, optionally types `name` into the dialog's name field,
+// then presses Open or Cancel; returns the box's text once the dialog has gone.
+std::wstring Browse(const RunningProgram& program, int number, Answer answer,
+                    const std::optional<std::wstring>& name = std::nullopt) {
+    PostMessageW(program.Controls().buttons.at(number - 1), BM_CLICK, 0, 0);
+    HWND dialog = WaitForDialog(program.ProcessId());
+    EXPECT_TRUE(dialog) << "the dialog did not open";
+    if (!dialog) return {};
+    if (name) {
+        HWND field = GetDlgItem(dialog, kFileNameCombo);
+        if (!field) field = GetDlgItem(dialog, kFileNameEdit);
+        EXPECT_TRUE(field);
+        remote::SetWindowTextRemote(field, *name);
+    }
+    PostMessageW(dialog, WM_COMMAND, answer == Answer::kOpen ? IDOK : IDCANCEL, 0);
+    EXPECT_TRUE(remote::WaitUntil([&] { return !IsWindow(dialog); }, 20s)) << "the dialog stayed open";
+    return program.BoxText(number);
+}
+
+TEST(Browse, OpenWithThePlaceholderGivesTheStartingFolder) {
+    TempFolder tree;
+    std::wstring drawings = tree.MakeFolder(L"図面");
+    std::wstring work = tree.MakeFolder(L"Work\\jww");
+    std::wstring table = tree.MakeFolder(L"図面\\表");  // 表 ends in the byte 5C in code page 932
+    RunningProgram program;
+
+    struct Case {
+        const char* what;
+        std::wstring boxText;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"empty box: the program's folder", L"", program.Folder()},
+        {"a folder with its backslash", drawings, drawings},
+        {"typed without the backslash: its parent", work.substr(0, work.size() - 1), tree.Path() + L"Work\\"},
+        {"a folder ending in 表", table, table},
+        {"the root of a drive", L"C:\\", L"C:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.SetBoxText(1, c.boxText);
+        EXPECT_EQ(Browse(program, 1, Answer::kOpen), c.expected);
+    }
+}
+
+TEST(Browse, NoPathInTheBoxLeavesTheStartToTheDialog) {
+    RunningProgram program;
+    program.SetBoxText(4, L"abc");
+    std::wstring chosen = Browse(program, 4, Answer::kOpen);
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), L'\\');
+    EXPECT_NE(chosen, L"abc");
+}
+
+TEST(Browse, ATypedOrChosenFileGivesItsFolder) {
+    TempFolder tree;
+    std::wstring work = tree.MakeFolder(L"Work");
+    std::wstring drawing = tree.MakeFile(L"Work\\sub\\a.jww");
+    RunningProgram program;
+    program.SetBoxText(5, work);
+    EXPECT_EQ(Browse(program, 5, Answer::kOpen, L"new.jww"), work) << "a name that does not exist";
+    EXPECT_EQ(Browse(program, 5, Answer::kOpen, drawing), work + L"sub\\") << "an existing drawing file";
+}
+
+TEST(Browse, CancelLeavesTheBox) {
+    TempFolder tree;
+    RunningProgram program;
+    program.SetBoxText(2, L"D:\\typed by hand");
+    EXPECT_EQ(Browse(program, 2, Answer::kCancel), L"D:\\typed by hand");
+}
+
+TEST(Browse, Button10FillsBox10) {
+    TempFolder tree;
+    std::wstring folder = tree.MakeFolder(L"ten");
+    RunningProgram program;
+    program.SetBoxText(10, folder);
+    EXPECT_EQ(Browse(program, 10, Answer::kOpen), folder);
+    EXPECT_EQ(program.BoxText(1), L"") << "box 1 is not box 10";
+}
+
+}  // namespace

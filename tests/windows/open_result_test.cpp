@@ -1,0 +1,155 @@
+// Opening a result: a double-click on a line of the real program hands the file's path to
+// the shell, which starts the application associated with drawing files. Here that
+// application is a small recorder that writes down the path it was given.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "func/cp932_convert.h"
+#include "results/result_path.h"
+#include "running_program.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr wchar_t kRecorderPath[] = L"" QUILLMERE_OPEN_RECORDER_PATH;
+constexpr wchar_t kProgId[] = L"Quillmere.TestDrawing";
+
+void SetDefaultValue(HKEY root, const std::wstring& key, const std::wstring& value) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr), ERROR_SUCCESS);
+    RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(opened);
+}
+
+// Makes the recorder the application that opens drawing files, for as long as it lives.
+class DrawingAssociation {
+public:
+    DrawingAssociation() {
+        std::wstring recorder = kRecorderPath;
+        for (wchar_t& c : recorder)
+            if (c == L'/') c = L'\\';
+        SetDefaultValue(HKEY_CLASSES_ROOT, L".jww", kProgId);
+        SetDefaultValue(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\shell\\open\\command",
+                        L"\"" + recorder + L"\" \"%1\"");
+    }
+    ~DrawingAssociation() {
+        for (const wchar_t* key : {L".jww", kProgId}) {
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+            RegDeleteKeyW(HKEY_CLASSES_ROOT, key);
+        }
+    }
+    DrawingAssociation(const DrawingAssociation&) = delete;
+    DrawingAssociation& operator=(const DrawingAssociation&) = delete;
+};
+
+class OpenResultTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetEnvironmentVariableW(L"QUILLMERE_OPEN_RECORD", record_.c_str()); }
+    void TearDown() override { SetEnvironmentVariableW(L"QUILLMERE_OPEN_RECORD", nullptr); }
+
+    // The paths the recorder was started with, in order.
+    std::vector<std::wstring> Opened() const {
+        std::optional<std::string> bytes = ReadFileBytes(record_);
+        std::vector<std::wstring> paths;
+        if (!bytes) return paths;
+        std::wstring text(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
+        for (std::size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+            paths.push_back(text.substr(start, end - start));
+        return paths;
+    }
+    bool WaitForOpened(std::size_t count) const {
+        return remote::WaitUntil([&] { return Opened().size() >= count; }, 20s);
+    }
+
+    static void DoubleClickLine(HWND list, int position) {
+        SendMessageW(list, LB_SETTOPINDEX, position, 0);
+        int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+        int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        LPARAM point = MAKELPARAM(12, (position - top) * height + height / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        PostMessageW(list, WM_LBUTTONUP, 0, point);
+        PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        PostMessageW(list, WM_LBUTTONUP, 0, point);
+    }
+
+    DrawingAssociation association_;
+    TempFolder work_;
+    std::wstring record_ = work_.Path() + L"opened.txt";
+};
+
+TEST_F(OpenResultTest, DoubleClickOpensTheFileOfTheLine) {
+    TempFolder tree;
+    // Oldest first, so the list shows them in this order.
+    const std::wstring files[] = {
+        L"plan.jww",
+        L"my plan with blanks.jww",
+        L"café 한국.jww",                // no code page 932 form: the line cannot name it
+        L"a ━━ b.jww",                   // the separator text inside the name
+        L"x ━━ y\\inner.jww",            // and inside the folder's name
+        L"a_drawing_name_longer_than_thirty_nine_bytes.jww",
+    };
+    int year = 2001;
+    for (const std::wstring& file : files) SetLocalWriteTime(tree.MakeFile(file), year++, 5, 6, 7, 8, 10);
+    RunningProgram program;
+    program.SetBoxText(1, tree.Path());
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.Lines().size(), std::size(files));
+
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i]);
+        DoubleClickLine(program.Controls().list, static_cast<int>(i));
+        ASSERT_TRUE(WaitForOpened(i + 1));
+        EXPECT_EQ(Opened().back(), tree.Path() + files[i]);
+    }
+}
+
+TEST_F(OpenResultTest, NothingOpensOnAnEmptyListOrWithoutASelection) {
+    TempFolder tree;
+    tree.MakeFile(L"only.jww");
+    RunningProgram program;
+    HWND list = program.Controls().list;
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 6));  // empty list
+
+    program.SetBoxText(1, tree.Path());
+    ASSERT_TRUE(program.Search());
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 6));  // a line, none selected
+
+    // The list handles its messages in order: once this one is recorded, the two above had
+    // their turn before it.
+    DoubleClickLine(list, 0);
+    ASSERT_TRUE(WaitForOpened(1));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{tree.Path() + L"only.jww"});
+}
+
+TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
+    const std::string separator = "\x20\x84\xAA\x84\xAA\x20";
+    const std::string head = "2004/03/09 07:05:02 - ";
+    struct Case {
+        const char* what;
+        ResultFile file;
+        std::wstring expected;
+    };
+    std::string nameWithSeparator = "a" + separator + "b.jww";
+    std::string line = head + nameWithSeparator + std::string(28, ' ') + separator + "C:\\d\\" + nameWithSeparator;
+    const Case cases[] = {
+        {"plain line", {head + "a.jww" + std::string(33, ' ') + separator + "C:\\d\\a.jww", 66, u""}, L"C:\\d\\a.jww"},
+        {"separator inside the name", {line, line.size() - 5 - nameWithSeparator.size(), u""},
+         L"C:\\d\\a ━━ b.jww"},
+        {"kept real path", {head + "caf?.jww" + std::string(30, ' ') + separator + "C:\\d\\caf?.jww", 66, u"C:\\d\\caf\u00e9.jww"},
+         L"C:\\d\\caf\u00e9.jww"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PathOfResult(c.file), c.expected);
+    }
+    EXPECT_EQ(PathOfLine(line), L"b.jww" + std::wstring(28, L' ') + L" ━━ C:\\d\\a ━━ b.jww")
+        << "a line known only by its text is cut at its first separator";
+    EXPECT_EQ(PathOfLine("no separator here"), std::nullopt);
+}
+
+}  // namespace

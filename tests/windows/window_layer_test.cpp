@@ -1,0 +1,163 @@
+// Our window layer in this process: the application's report of an escaped error, its
+// message pass, and the list box as a view of the result list.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "remote_window.h"
+#include "search/windows_collation.h"
+#include "winui/application.h"
+#include "winui/form.h"
+#include "winui/list_box.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TestForm : public winui::Form {
+public:
+    TestForm() { Create({L"QuillmereTestForm", L"test window", {40, 40, 300, 200}, 0}); }
+    ~TestForm() override { Destroy(); }
+
+    std::function<void()> onShow, onClose;
+    std::function<void(int, int)> onResize;
+
+private:
+    void OnShow() override {
+        if (onShow) onShow();
+    }
+    void OnClose() override {
+        if (onClose) onClose();
+    }
+    void OnResize(int width, int height) override {
+        if (onResize) onResize(width, height);
+    }
+};
+
+struct ReportSeen {
+    std::wstring text;
+    bool hasIcon = false;
+    bool ownerVisible = false;
+};
+
+// Waits on another thread for the report box, reads it and presses its OK button.
+ReportSeen AnswerReport(HWND owner) {
+    ReportSeen seen;
+    HWND box = nullptr;
+    remote::WaitUntil([&] { return (box = remote::FindTopWindow(L"#32770", L"Quillmere")) != nullptr; }, 20s);
+    if (!box) return seen;
+    seen.ownerVisible = IsWindowVisible(owner) != FALSE;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (remote::ClassName(child) != L"Static") continue;
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            seen.hasIcon = true;
+        else if (!remote::WindowText(child).empty())
+            seen.text = remote::WindowText(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    remote::WaitUntil([&] { return !IsWindow(box); }, 10s);
+    return seen;
+}
+
+class WindowLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { application.SetTitle("Quillmere"); }
+    void TearDown() override {
+        // A quit request left by a test must not end the next test's loop.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    winui::Application application;
+};
+
+TEST_F(WindowLayerTest, AnErrorFromAHandlerIsReportedAndTheProgramGoesOn) {
+    TestForm form;
+    int closes = 0;
+    form.onClose = [&] {
+        if (++closes == 1) throw std::runtime_error("\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1");
+    };
+    ReportSeen seen;
+    std::thread user([&] {
+        seen = AnswerReport(form.Handle());
+        PostMessageW(form.Handle(), WM_CLOSE, 0, 0);  // the window still answers
+    });
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    application.Run(form, SW_SHOWNOACTIVATE);
+    user.join();
+    EXPECT_EQ(seen.text, L"行を挿入できません") << "the error's text, from code page 932";
+    EXPECT_TRUE(seen.hasIcon);
+    EXPECT_EQ(closes, 2) << "the loop went on after the report";
+}
+
+TEST_F(WindowLayerTest, AnErrorFromOnShowIsReportedAndTheWindowStillComesUp) {
+    TestForm form;
+    form.onShow = [] { throw std::runtime_error("show failed"); };
+    ReportSeen seen;
+    bool cameUp = false;
+    std::thread user([&] {
+        seen = AnswerReport(form.Handle());
+        cameUp = remote::WaitUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }, 10s);
+        PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    });
+    application.Run(form, SW_SHOWNOACTIVATE);
+    user.join();
+    EXPECT_EQ(seen.text, L"show failed");
+    EXPECT_FALSE(seen.ownerVisible) << "OnShow runs before the window comes up";
+    EXPECT_TRUE(cameUp);
+}
+
+TEST_F(WindowLayerTest, TheMessagePassHandlesEverythingAndOnlyNotesAQuit) {
+    TestForm form;
+    bool passedQuit = false, terminatedAfterPass = false, returned = false;
+    form.onClose = [&] {
+        form.onResize = [&](int width, int height) { passedQuit = width == 123 && height == 45; };
+        PostQuitMessage(0);
+        PostMessageW(form.Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(123, 45));
+        application.ProcessMessages();
+        terminatedAfterPass = application.Terminated();
+        returned = true;  // the handler runs on to its end
+    };
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    application.Run(form, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(passedQuit) << "a message behind the quit request was handled";
+    EXPECT_TRUE(terminatedAfterPass);
+    EXPECT_TRUE(returned);
+}
+
+class FixedOrder : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
+};
+
+TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
+    TestForm form;
+    winui::ListBox list("ListBox1");
+    list.Create(form.Handle(), {0, 0, 280, 150}, 13);
+    FixedOrder order;
+    ResultList results(order);
+    list.SetModel(&results);
+    results.SetView(&list);
+
+    auto lines = [&] {
+        std::vector<std::wstring> shown;
+        for (int i = 0; i < list.Count(); ++i) shown.push_back(list.LineText(i));
+        return shown;
+    };
+    for (const char* line : {"c", "a", "\x95\x5c" /* 表 */, "b"}) results.Add({line, 0, u""});
+    list.ShowPendingLines();
+    EXPECT_EQ(lines(), (std::vector<std::wstring>{L"c", L"a", L"表", L"b"}));
+    SendMessageW(list.Handle(), LB_SETCURSEL, 1, 0);
+
+    results.SetSorted(true);
+    EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"b", L"c", L"表"}));
+    EXPECT_EQ(list.Selected(), 1) << "the selection stays at its number, now on another line";
+
+    results.Add({"ab", 0, u""});
+    EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"ab", L"b", L"c", L"表"})) << "sorted lines go in at their place";
+    results.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace
