@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "func/cp932_convert.h"
+#include "search/long_path.h"
 #include "settings/file_handle.h"
 #include "settings/temporary_file.h"
 
@@ -12,13 +14,23 @@ namespace {
 constexpr int kLineCount = 14;
 constexpr DWORD kChunkSize = 64 * 1024;
 
+// The path as the file system is to be given it. The program's own path may come close to
+// MAX_PATH, and the temporary name beside it runs a few characters further; the
+// extended-length form has no such limit.
+std::wstring SystemPath(const std::wstring& path) {
+    if (path.size() < kLongPathFrom) return path;
+    return std::wstring(AsWide(ExtendedLengthPath(AsU16(path))));
+}
+
 bool IsFileAt(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The file's bytes up to and including its fourteenth LF, or all of them when it has fewer;
-// whatever follows is never read, however large the file.
+// whatever follows is never read, however large the file. A read that fails part-way gives
+// nothing: half a file would zero the bounds and empty the boxes it does not reach, which
+// is worse than keeping the window as designed.
 std::optional<std::string> ReadFirstLines(HANDLE file) {
     std::string bytes;
     std::string chunk(kChunkSize, '\0');
@@ -51,13 +63,13 @@ std::wstring TemporaryPathFor(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
-    if (path.empty() || !IsFileAt(path)) return std::nullopt;
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid()) return std::nullopt;
-    // Half a file would zero the bounds and empty the boxes that it does not reach, which is
-    // worse than keeping the window as designed: a failed read gives nothing at all.
+    if (path.empty()) return std::nullopt;
     try {
+        const std::wstring source = SystemPath(path);
+        if (!IsFileAt(source)) return std::nullopt;
+        FileHandle file(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file.Valid()) return std::nullopt;
         return ReadFirstLines(file.Get());
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -67,10 +79,12 @@ std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
 bool WriteSettingsFile(const std::wstring& path, std::string_view bytes) {
     // An empty path means the window was never shown: there is nothing to save, and the
     // temporary name would land in the current folder.
-    if (path.empty() || !MayReplace(path)) return false;
+    if (path.empty()) return false;
     try {
-        TemporaryFile replacement(TemporaryPathFor(path));
-        return replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(path);
+        const std::wstring target = SystemPath(path);
+        if (!MayReplace(target)) return false;
+        TemporaryFile replacement(SystemPath(TemporaryPathFor(path)));
+        return replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(target);
     } catch (...) {
         return false;
     }

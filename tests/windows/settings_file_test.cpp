@@ -89,6 +89,26 @@ TEST_F(SettingsFileTest, WorkedExampleIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"Quillmere.dat"});
 }
 
+// The longest path that the program's own path can give: the temporary name beside it
+// passes MAX_PATH, which Windows refuses unless the path is in its extended-length form.
+// Wine has no such limit, so there this shows only that the extended form works.
+TEST_F(SettingsFileTest, APathJustUnderTheClassicLimitIsSavedAndRead) {
+    const std::wstring name = L"Quillmere.dat";
+    std::wstring relative;
+    while (temp.Path().size() + relative.size() + name.size() < MAX_PATH - 1) {
+        const std::size_t room = MAX_PATH - 1 - temp.Path().size() - relative.size() - name.size();
+        relative += std::wstring(std::min<std::size_t>(room - 1, 100), L'd') + L"\\";
+    }
+    const std::wstring folder = temp.MakeFolder(relative.substr(0, relative.size() - 1));
+    const std::wstring path = folder + name;
+    ASSERT_EQ(path.size(), MAX_PATH - 1u);
+
+    WriteRaw(path, kOldSettings);
+    ASSERT_TRUE(WriteSettingsFile(path, kWorkedExample));
+    EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
+    EXPECT_EQ(Names(folder), std::vector<std::wstring>{name});
+}
+
 TEST_F(SettingsFileTest, MissingFileReadsAsNothing) {
     EXPECT_EQ(ReadSettingsFile(file), std::nullopt);
     EXPECT_EQ(ReadSettingsFile(temp.Path() + L"no such folder\\Quillmere.dat"), std::nullopt);
