@@ -65,7 +65,6 @@ TForm1::TForm1() {
     formFont_ = winui::MakeFont(face, -13, SHIFTJIS_CHARSET);
     browseFont_ = winui::MakeFont(face, -12, SHIFTJIS_CHARSET);
     startFont_ = winui::MakeFont(face, -16, SHIFTJIS_CHARSET);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.Get()), FALSE);
     CreateComponents();
     WireEvents();
 }

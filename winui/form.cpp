@@ -84,7 +84,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: return MsgClose();
-    case WM_SIZE: return MsgSize(lParam);
+    case WM_SIZE: return MsgSize(wParam, lParam);
     case WM_COMMAND: return MsgCommand(message, wParam, lParam);
     case WM_ACTIVATE: return MsgActivate(message, wParam, lParam);
     case WM_SETFOCUS: return MsgSetFocus();
@@ -110,7 +110,10 @@ LRESULT Form::MsgClose() {
     return 0;
 }
 
-LRESULT Form::MsgSize(LPARAM lParam) {
+LRESULT Form::MsgSize(WPARAM wParam, LPARAM lParam) {
+    // A window started minimised and restored by other means than its system menu or
+    // task-bar entry (ShowWindow from another program) still gets its OnShow.
+    if (!shown_ && wParam != SIZE_MINIMIZED && IsWindowVisible(Handle())) RunOnShow();
     OnResize(LOWORD(lParam), HIWORD(lParam));
     return 0;
 }

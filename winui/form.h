@@ -60,7 +60,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT MsgClose();
-    LRESULT MsgSize(LPARAM lParam);
+    LRESULT MsgSize(WPARAM wParam, LPARAM lParam);
     LRESULT MsgCommand(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgActivate(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgSetFocus();

@@ -3,7 +3,9 @@
 // application is a small recorder that writes down the path it was given.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
+#include <type_traits>
 
 #include "func/cp932_convert.h"
 #include "results/result_path.h"
@@ -17,11 +19,11 @@ constexpr wchar_t kRecorderPath[] = L"" QUILLMERE_OPEN_RECORDER_PATH;
 constexpr wchar_t kProgId[] = L"Quillmere.TestDrawing";
 
 void SetDefaultValue(HKEY root, const std::wstring& key, const std::wstring& value) {
-    HKEY opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr), ERROR_SUCCESS);
-    RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    HKEY created = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr), ERROR_SUCCESS);
+    std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> opened(created, &RegCloseKey);
+    RegSetValueExW(opened.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(opened);
 }
 
 // Makes the recorder the application that opens drawing files, for as long as it lives.
