@@ -172,3 +172,33 @@ TEST(MainWindowSearch, EmptyBoxesEndWithAnEmptyListAndTheFinishingText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Browse click that arrives while a search runs opens its dialog inside the search's
+// message pass, which holds the search still: the moment to look at it from outside.
+TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramAfterIt) {
+    TempFolder tree;
+    for (const wchar_t* name : {L"a.jww", L"b.jww", L"c.jww", L"sub\\d.jww"}) tree.MakeFile(name);
+    RunningProgram program;
+    program.SetBoxText(1, tree.Path());
+    const remote::MainWindowControls& controls = program.Controls();
+    PostMessageW(controls.buttons[10], BM_CLICK, 0, 0);
+    PostMessageW(controls.buttons[1], BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(remote::WaitUntil([&] {
+        dialog = remote::FindProcessWindow(program.ProcessId(), L"#32770");
+        return dialog != nullptr;
+    }, 20s));
+    // Held in the scan of the root for subfolders, which comes before its files are listed.
+    EXPECT_EQ(program.StatusText(), kPromptStatus);
+    EXPECT_EQ(remote::ListBoxCount(controls.list), 0);
+
+    PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(remote::WaitUntil([&] { return program.SettingsBytes().has_value(); }, 20s))
+        << "the settings are written as soon as the close request is handled";
+    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(remote::WaitUntil([&] { return program.Exited(); }, 20s)) << "the program ends once the search returns";
+}
+
+}  // namespace
