@@ -19,7 +19,7 @@ HWND WaitForDialog(DWORD processId) {
     remote::WaitUntil([&] {
         dialog = remote::FindProcessWindow(processId, L"#32770");
         return dialog && remote::WindowText(dialog) == kDialogTitle;
-    }, 20s);
+    }, 60s);  // the first dialog of a new Wine prefix takes a while to set up its shell folders
     return dialog;
 }
 
