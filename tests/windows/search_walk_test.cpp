@@ -241,3 +241,38 @@ TEST_F(SearchWalkTest, FoldersAndFilesBeyondTheClassicPathLimitAreListed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchWalkTest, AChainTwoThousandFoldersDeepIsWalkedToItsEnd) {
+    constexpr int kDepth = 2000;
+    std::wstring chain;
+    for (int level = 0; level < kDepth; ++level) chain += L"d\\";
+    if (!temp.RunLinuxScript("for level in $(seq 2000); do mkdir d; cd d; done; printf x > deep.jww"))
+        temp.MakeFile(chain + L"deep.jww");
+    ASSERT_NE(GetFileAttributesW(FileSystemPath(temp.Path() + chain + L"deep.jww").c_str()), INVALID_FILE_ATTRIBUTES);
+    window.boxes[0] = Box(L"");
+    Run();
+    EXPECT_EQ(ListedFiles(), std::vector<std::wstring>{chain + L"deep.jww"});
+    EXPECT_EQ(workList.Count(), static_cast<std::size_t>(kDepth + 1));
+}
+
+TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
+    constexpr int kEntries = 100000;
+    std::wstring folder = temp.MakeFolder(L"big");
+    // Every fourth a drawing: f0.jww f1.txt f2.txt f3.txt f4.jww ...
+    if (!temp.RunLinuxScript("cd big; seq 0 4 99999 | sed 's/$/.jww/; s/^/f/' | xargs touch;"
+                             " seq 0 99999 | awk '$1 % 4' | sed 's/$/.txt/; s/^/f/' | xargs touch")) {
+        for (int i = 0; i < kEntries; ++i)
+            temp.MakeFile(L"big\\f" + std::to_wstring(i) + (i % 4 == 0 ? L".jww" : L".txt"));
+    }
+    int messagePasses = 0;
+    onMessagePass = [&] { ++messagePasses; };
+    window.boxes[0] = Box(L"big\\");
+    Run();
+    EXPECT_EQ(results.Count(), static_cast<std::size_t>(kEntries / 4));
+    // Every entry after the first gives the window its turn while the folder is scanned.
+    EXPECT_EQ(messagePasses, kEntries + 1);
+}
+
+}  // namespace

@@ -95,7 +95,45 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() {
+    // Wine takes time that grows with a folder's depth to open it, so a deep tree is removed
+    // much faster from the Linux side.
+    std::wstring unixPath = UnixPathOf(path_);
+    if (!unixPath.empty() && RunLinuxScript("cd / && rm -rf '" + std::string(unixPath.begin(), unixPath.end()) + "'"))
+        return;
+    RemoveTree(path_);
+}
+
+bool TempFolder::RunLinuxScript(const std::string& script) const {
+    static std::atomic<int> scripts{0};
+    std::wstring folderUnix = UnixPathOf(path_);
+    if (folderUnix.empty()) return false;
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    std::wstring scriptPath = std::wstring(base) + L"quillmere-script-" + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(scripts++);
+    std::wstring scriptUnix = UnixPathOf(scriptPath + L".sh");
+    std::wstring doneUnix = UnixPathOf(scriptPath + L".done");
+    std::string done(doneUnix.begin(), doneUnix.end());
+    std::string text = "set -e\ncd '" + std::string(folderUnix.begin(), folderUnix.end()) + "'\n" + script +
+                       "\ntouch '" + done + "'\n";
+    HANDLE file = CreateFileW((scriptPath + L".sh").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    bool started = RunUnixCommand(L"/bin/sh \"" + scriptUnix + L"\"");
+    // "start /wait" may return before a Linux program has ended: the script marks its end.
+    bool finished = false;
+    for (int attempt = 0; started && attempt < 6000 && !finished; ++attempt) {
+        finished = GetFileAttributesW((scriptPath + L".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!finished) Sleep(50);
+    }
+    DeleteFileW((scriptPath + L".sh").c_str());
+    DeleteFileW((scriptPath + L".done").c_str());
+    return finished;
+}
 
 std::wstring TempFolder::MakeFolder(std::wstring_view relative) const {
     std::wstring path = path_;

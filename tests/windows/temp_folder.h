@@ -22,6 +22,11 @@ public:
     // Creates the file `relative` with a little content; returns its full path.
     std::wstring MakeFile(std::wstring_view relative) const;
 
+    // Under Wine, runs a shell script in the folder, on the Linux side, and waits for it:
+    // much faster than Wine for making thousands of files or a very deep chain of folders.
+    // False on Windows, or when the script failed.
+    bool RunLinuxScript(const std::string& script) const;
+
 private:
     std::wstring path_;
 };
