@@ -43,35 +43,6 @@ std::size_t BareWalk(const std::wstring& root) {
     return drawings;
 }
 
-// The bare walk plus a second, "*.jww" directory search in every folder.
-std::size_t DoubleWalk(const std::wstring& root) {
-    std::size_t drawings = 0;
-    std::vector<std::wstring> pending{root};
-    WIN32_FIND_DATAW data;
-    while (!pending.empty()) {
-        std::wstring folder = std::move(pending.back());
-        pending.pop_back();
-        {
-            FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                             nullptr, FIND_FIRST_EX_LARGE_FETCH));
-            if (!find.Valid()) continue;
-            do {
-                std::wstring_view name = data.cFileName;
-                if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-                if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
-                    pending.push_back(folder + std::wstring(name) + L"\\");
-            } while (FindNextFileW(find.Get(), &data));
-        }
-        FindHandle find(FindFirstFileExW((folder + L"*.jww").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!find.Valid()) continue;
-        do {
-            if (HasDrawingExtension(AsU16(data.cFileName))) ++drawings;
-        } while (FindNextFileW(find.Get(), &data));
-    }
-    return drawings;
-}
-
 class HeadlessWindow : public SearchWindow {
 public:
     explicit HeadlessWindow(std::string box) : box_(std::move(box)) {}
@@ -124,19 +95,16 @@ int wmain(int argc, wchar_t** argv) {
     int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
 
     std::size_t drawings = BareWalk(root);  // warms the cache
-    std::vector<double> walkTimes, searchTimes, doubleTimes;
+    std::vector<double> walkTimes, searchTimes;
     std::size_t lines = 0;
     for (int run = 0; run < runs; ++run) {
         walkTimes.push_back(Seconds([&] { return BareWalk(root); }, drawings));
         searchTimes.push_back(Seconds([&] { return WholeSearch(root); }, lines));
-        std::size_t ignored = 0;
-        doubleTimes.push_back(Seconds([&] { return DoubleWalk(root); }, ignored));
     }
     double walk = Median(walkTimes), search = Median(searchTimes);
     std::printf("drawings found by the bare walk: %zu, lines listed by the search: %zu\n", drawings, lines);
     std::printf("bare walk (FindFirstFileExW):  %8.3f s (median of %d)\n", walk, runs);
     std::printf("whole search (walk, lines, de-duplication, sort): %8.3f s (median of %d)\n", search, runs);
-    std::printf("walk with a second \"*.jww\" search per folder: %8.3f s\n", Median(doubleTimes));
     std::printf("ratio search / bare walk: %.2f\n", search / walk);
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "func/cp932_convert.h"
 #include "search/long_path.h"
-#include "settings/file_handle.h"
+#include "winui/handles.h"
 #include "settings/temporary_file.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
     try {
         const std::wstring source = SystemPath(path);
         if (!IsFileAt(source)) return std::nullopt;
-        FileHandle file(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        KernelHandle file(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file.Valid()) return std::nullopt;
         return ReadFirstLines(file.Get());

@@ -7,7 +7,7 @@
 TemporaryFile::TemporaryFile(std::wstring path) {
     // CREATE_NEW: whatever already stands under this name belongs to someone else. Others
     // may read the new file, as they may the settings file, but not write it.
-    file_ = FileHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    file_ = KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file_.Valid()) path_ = std::move(path);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/file_handle.h"
+#include "winui/handles.h"
 
 class TemporaryFile {
 public:
@@ -25,6 +25,6 @@ public:
     bool MoveOver(const std::wstring& target);
 
 private:
-    FileHandle file_;
+    KernelHandle file_;
     std::wstring path_;  // empty when there is nothing of ours to delete
 };

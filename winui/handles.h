@@ -68,13 +68,11 @@ class KernelHandle {
 public:
     KernelHandle() = default;
     explicit KernelHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    ~KernelHandle() {
-        if (handle_) CloseHandle(handle_);
-    }
+    ~KernelHandle() { Close(); }
     KernelHandle(KernelHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
     KernelHandle& operator=(KernelHandle&& other) noexcept {
         if (this != &other) {
-            if (handle_) CloseHandle(handle_);
+            Close();
             handle_ = std::exchange(other.handle_, nullptr);
         }
         return *this;
@@ -84,6 +82,10 @@ public:
 
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != nullptr; }
+    // Closes the handle before the owner goes, where something must wait for that.
+    void Close() {
+        if (handle_) CloseHandle(std::exchange(handle_, nullptr));
+    }
 
 private:
     HANDLE handle_ = nullptr;

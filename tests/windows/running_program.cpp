@@ -31,23 +31,6 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
-void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second) {
-    SYSTEMTIME time{};
-    time.wYear = static_cast<WORD>(year);
-    time.wMonth = static_cast<WORD>(month);
-    time.wDay = static_cast<WORD>(day);
-    time.wHour = static_cast<WORD>(hour);
-    time.wMinute = static_cast<WORD>(minute);
-    time.wSecond = static_cast<WORD>(second);
-    FILETIME local{}, utc{};
-    ASSERT_TRUE(SystemTimeToFileTime(&time, &local));
-    ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
-    KernelHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    ASSERT_TRUE(file.Valid());
-    EXPECT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &utc));
-}
-
 RunningProgram::RunningProgram(const Options& options) {
     std::wstring program = folder_.Path() + L"quillmere.exe";
     if (!CopyFileW(kProgramPath, program.c_str(), FALSE)) throw std::runtime_error("cannot copy quillmere.exe");

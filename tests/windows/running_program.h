@@ -68,5 +68,3 @@ extern const std::wstring kPromptStatus;
 void WriteFileBytes(const std::wstring& path, std::string_view bytes);
 // A file's bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
-// Sets a file's last-write time from a local date and time.
-void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);

@@ -90,13 +90,16 @@ TEST_F(SearchWalkTest, ListsOnlyDrawingFilesThatAreNeitherHiddenNorSystem) {
 
 TEST_F(SearchWalkTest, AFileWrittenAtAnOddSecondShowsTheEvenSecondBelow) {
     std::wstring file = temp.MakeFile(L"odd.jww");
-    SetLastWriteTime(file, 2004, 3, 9, 7, 5, 3);
+    SetLocalWriteTime(file, 2004, 3, 9, 7, 5, 3);
     window.boxes[0] = Box(L"");
     Run();
     ASSERT_EQ(results.Count(), 1u);
     const std::string& line = results.At(0).line;
-    EXPECT_EQ(line.substr(17, 2), "02");  // the seconds of "yyyy/mm/dd hh:mm:ss"
-    EXPECT_EQ(line.substr(19, 3), " - ");
+    const DateTimeSeparators separators = platform.Separators();
+    std::string stamp = "2004/03/09 07:05:02 - ";
+    std::replace(stamp.begin(), stamp.begin() + 10, '/', separators.date);
+    std::replace(stamp.begin() + 11, stamp.begin() + 19, ':', separators.time);
+    EXPECT_EQ(line.substr(0, stamp.size()), stamp);
     EXPECT_EQ(line.substr(60, kResultSeparator.size()), kResultSeparator);
 }
 
@@ -245,15 +248,21 @@ TEST_F(SearchWalkTest, FoldersAndFilesBeyondTheClassicPathLimitAreListed) {
 namespace {
 
 TEST_F(SearchWalkTest, AChainTwoThousandFoldersDeepIsWalkedToItsEnd) {
+    // Wine reaches a file only while its Linux path stays within 4,095 bytes: the chain's
+    // 4,000 characters fit only in a folder with a short Linux path, such as one in /tmp.
+    const bool wineWithTmp = GetFileAttributesW(L"Z:\\tmp") != INVALID_FILE_ATTRIBUTES;
+    TempFolder shortPathTemp = wineWithTmp ? TempFolder(L"Z:\\tmp\\") : TempFolder();
     constexpr int kDepth = 2000;
     std::wstring chain;
     for (int level = 0; level < kDepth; ++level) chain += L"d\\";
-    if (!temp.RunLinuxScript("for level in $(seq 2000); do mkdir d; cd d; done; printf x > deep.jww"))
-        temp.MakeFile(chain + L"deep.jww");
-    ASSERT_NE(GetFileAttributesW(FileSystemPath(temp.Path() + chain + L"deep.jww").c_str()), INVALID_FILE_ATTRIBUTES);
-    window.boxes[0] = Box(L"");
+    if (!shortPathTemp.RunLinuxScript("for level in $(seq 2000); do mkdir d; cd d; done; printf x > deep.jww"))
+        shortPathTemp.MakeFile(chain + L"deep.jww");
+    std::wstring deepFile = shortPathTemp.Path() + chain + L"deep.jww";
+    ASSERT_NE(GetFileAttributesW(FileSystemPath(deepFile).c_str()), INVALID_FILE_ATTRIBUTES);
+    window.boxes[0] = NarrowToCp932(shortPathTemp.Path());
     Run();
-    EXPECT_EQ(ListedFiles(), std::vector<std::wstring>{chain + L"deep.jww"});
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_EQ(WidenCp932(std::string_view(results.At(0).line).substr(results.At(0).pathStart)), deepFile);
     EXPECT_EQ(workList.Count(), static_cast<std::size_t>(kDepth + 1));
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "search/find_handle.h"
-#include "settings/file_handle.h"
+#include "winui/handles.h"
 #include "settings/settings_file.h"
 #include "settings/settings_format.h"
 #include "temp_folder.h"
@@ -33,7 +33,7 @@ const std::string kOldSettings =
     "-8\r\n-31\r\n1296\r\n1040\r\n" + std::string(300, 'a') + "\r\nE:\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
 
 void WriteRaw(const std::wstring& path, std::string_view bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid());
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
@@ -42,7 +42,7 @@ void WriteRaw(const std::wstring& path, std::string_view bytes) {
 
 // The whole file as it stands, or "<no file>".
 std::string ReadRaw(const std::wstring& path) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return "<no file>";
     std::string bytes;
@@ -152,7 +152,7 @@ TEST_F(SettingsFileTest, AFolderAtTheSettingsPathIsLeftAlone) {
 TEST_F(SettingsFileTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {
     WriteRaw(file, kOldSettings);
     {
-        FileHandle reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        KernelHandle reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(reader.Valid());
         EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
@@ -207,7 +207,7 @@ TEST_F(SettingsFileTest, ReadsAFileThatOthersHoldOpenForReading) {
     WriteRaw(file, kWorkedExample);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        FileHandle other(CreateFileW(file.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        KernelHandle other(CreateFileW(file.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                      nullptr));
         ASSERT_TRUE(other.Valid());
         EXPECT_EQ(ReadSettingsFile(file), c.expected);
@@ -245,7 +245,7 @@ TEST_F(SettingsFileTest, AHugeFileIsReadOnlyUpToItsFourteenthLine) {
     const std::string lines = FourteenLongLines();
     WriteRaw(file, lines);
     {
-        FileHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        KernelHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                       nullptr));
         ASSERT_TRUE(handle.Valid());
         DWORD returned = 0;  // sparse where the volume can, so the zeros take no disk space

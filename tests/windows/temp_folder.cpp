@@ -1,6 +1,7 @@
 #include "temp_folder.h"
 
 #include "search/windows_search_platform.h"
+#include "winui/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +82,24 @@ void RemoveTree(const std::wstring& folder) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
+namespace {
+
+std::wstring UserTempFolder() {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
+    return base;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : TempFolder(UserTempFolder()) {}
+
+TempFolder::TempFolder(const std::wstring& base) {
+    static std::atomic<int> counter{0};
     // Wine hands out process ids again, and a folder that a crashed run could not remove
     // may still stand: step on to the next name.
     for (;;) {
-        path_ = std::wstring(base) + L"quillmere-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        path_ = base + L"quillmere-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(counter++) + L"\\";
         if (CreateDirectoryW(path_.c_str(), nullptr)) return;
         if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create a temporary folder");
@@ -108,9 +119,7 @@ bool TempFolder::RunLinuxScript(const std::string& script) const {
     static std::atomic<int> scripts{0};
     std::wstring folderUnix = UnixPathOf(path_);
     if (folderUnix.empty()) return false;
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    std::wstring scriptPath = std::wstring(base) + L"quillmere-script-" + std::to_wstring(GetCurrentProcessId()) +
+    std::wstring scriptPath = UserTempFolder() + L"quillmere-script-" + std::to_wstring(GetCurrentProcessId()) +
                               L"-" + std::to_wstring(scripts++);
     std::wstring scriptUnix = UnixPathOf(scriptPath + L".sh");
     std::wstring doneUnix = UnixPathOf(scriptPath + L".done");
@@ -162,7 +171,7 @@ std::wstring TempFolder::MakeFile(std::wstring_view relative) const {
     return path;
 }
 
-void SetLastWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second) {
+void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second) {
     SYSTEMTIME time{};
     time.wYear = static_cast<WORD>(year);
     time.wMonth = static_cast<WORD>(month);
@@ -170,13 +179,13 @@ void SetLastWriteTime(const std::wstring& path, int year, int month, int day, in
     time.wHour = static_cast<WORD>(hour);
     time.wMinute = static_cast<WORD>(minute);
     time.wSecond = static_cast<WORD>(second);
-    FILETIME fileTime{};
-    ASSERT_TRUE(SystemTimeToFileTime(&time, &fileTime));
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &fileTime));
-    CloseHandle(file);
+    FILETIME local{}, utc{};
+    ASSERT_TRUE(SystemTimeToFileTime(&time, &local));
+    ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
+    KernelHandle file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(file.Valid());
+    EXPECT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &utc));
 }
 
 void AddAttributes(const std::wstring& path, DWORD attributes) {

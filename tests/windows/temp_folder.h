@@ -10,6 +10,8 @@
 class TempFolder {
 public:
     TempFolder();
+    // A folder in `base` (ending in "\") instead of the user's temporary folder.
+    explicit TempFolder(const std::wstring& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -31,8 +33,8 @@ private:
     std::wstring path_;
 };
 
-// Sets a file's last-write time from a UTC date and time.
-void SetLastWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);
+// Sets a file's last-write time from a local date and time.
+void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);
 // Adds the attribute bits to a file or folder.
 void AddAttributes(const std::wstring& path, DWORD attributes);
 
