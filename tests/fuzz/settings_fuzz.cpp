@@ -1,0 +1,14 @@
+// libFuzzer target: any bytes as a settings file.
+#include <cstdio>
+#include <cstdlib>
+
+#include "properties.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    std::string failure = SettingsRoundTripFailure({reinterpret_cast<const char*>(data), size});
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}
