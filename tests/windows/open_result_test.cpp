@@ -9,6 +9,7 @@
 
 #include "func/cp932_convert.h"
 #include "results/result_path.h"
+#include "results/shell_open.h"
 #include "running_program.h"
 
 namespace {
@@ -152,6 +153,29 @@ TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
     EXPECT_EQ(PathOfLine(line), L"b.jww" + std::wstring(28, L' ') + L" ━━ C:\\d\\a ━━ b.jww")
         << "a line known only by its text is cut at its first separator";
     EXPECT_EQ(PathOfLine("no separator here"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellPath, AFileBeyondMaxPathIsHandedOverInItsShortForm) {
+    TempFolder temp;
+    std::wstring deep;
+    for (int level = 0; level < 8; ++level) deep += std::wstring(40, static_cast<wchar_t>(L'a' + level)) + L"\\";
+    std::wstring file = temp.MakeFile(deep + L"long drawing name.jww");
+    ASSERT_GE(file.size(), static_cast<std::size_t>(MAX_PATH));
+
+    std::wstring shellPath = ShellPath(file);
+    EXPECT_LT(shellPath.size(), static_cast<std::size_t>(MAX_PATH));
+    EXPECT_FALSE(shellPath.starts_with(L"\\\\?\\"));
+    // The short form names the same file.
+    wchar_t longForm[1024] = {};
+    ASSERT_GT(GetLongPathNameW(shellPath.c_str(), longForm, 1024), 0u);
+    EXPECT_EQ(CompareStringOrdinal(longForm, -1, file.c_str(), -1, TRUE), CSTR_EQUAL);
+
+    std::wstring shortEnough = temp.MakeFile(L"plan.jww");
+    EXPECT_EQ(ShellPath(shortEnough), shortEnough);
 }
 
 }  // namespace
