@@ -50,6 +50,13 @@ std::wstring ModulePath() {
     }
 }
 
+// The path with the extension after its last full stop replaced by ".dat", or ".dat" appended.
+std::wstring WithDatExtension(const std::wstring& path) {
+    std::size_t last = path.find_last_of(L".\\:");
+    std::wstring stem = last != std::wstring::npos && path[last] == L'.' ? path.substr(0, last) : path;
+    return stem + L".dat";
+}
+
 winui::OpenFileDialogSettings BrowseDialogDesign() {
     std::wstring pattern = WidenCp932(kDrawingFilePattern);
     std::wstring filter = pattern + L'\0' + pattern + L'\0';
@@ -109,19 +116,21 @@ void TForm1::OnResize(int clientWidth, int clientHeight) {
 }
 
 void TForm1::FormShow() {
-    std::string program = NarrowToCp932(ModulePath());
+    std::wstring programWide = ModulePath();
+    std::string program = NarrowToCp932(programWide);
     AppDir = cp932::FolderPart(program);
     SettingsFile = cp932::ChangeExtensionToDat(program);
-    LoadSettings(SettingsFile);
+    SettingsFileWide = WithDatExtension(programWide);
+    LoadSettings(SettingsFileWide);
     StatusBar1.SetSimpleText(kPromptText);
     StatusBar1.RepaintAtOnce();
 }
 
-void TForm1::FormClose() { SaveSettings(SettingsFile); }
+void TForm1::FormClose() { SaveSettings(SettingsFileWide); }
 
-void TForm1::LoadSettings(const std::string& path) {
+void TForm1::LoadSettings(const std::wstring& path) {
     try {
-        std::optional<std::string> bytes = ReadSettingsFile(WidenCp932(path));
+        std::optional<std::string> bytes = ReadSettingsFile(path);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
         SetLeft(settings.left);
@@ -135,7 +144,7 @@ void TForm1::LoadSettings(const std::string& path) {
     }
 }
 
-void TForm1::SaveSettings(const std::string& path) {
+void TForm1::SaveSettings(const std::wstring& path) {
     // Empty when the window was never shown: the file beside the program stays as it is.
     if (path.empty()) return;
     try {
@@ -143,7 +152,7 @@ void TForm1::SaveSettings(const std::string& path) {
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         for (int number = 1; number <= kFolderBoxCount; ++number)
             settings.folders[static_cast<std::size_t>(number - 1)] = BoxText(number);
-        WriteSettingsFile(WidenCp932(path), FormatSettings(settings));
+        WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.
     }

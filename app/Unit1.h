@@ -58,8 +58,8 @@ public:
     void ListBox1DblClick();
 
 private:
-    void LoadSettings(const std::string& path);
-    void SaveSettings(const std::string& path);
+    void LoadSettings(const std::wstring& path);
+    void SaveSettings(const std::wstring& path);
 
     void OnShow() override { FormShow(); }
     void OnClose() override { FormClose(); }
@@ -76,6 +76,9 @@ private:
 
     std::string AppDir;        // the executable's folder, ending with "\"
     std::string SettingsFile;  // empty until the window was first shown
+    // The same path as the system names it: a folder name outside code page 932 has no
+    // form in SettingsFile, and the settings must still be found there.
+    std::wstring SettingsFileWide;
     bool Aborted = false;
 
     std::array<winui::Edit*, kFolderBoxCount> boxes_{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5,

@@ -32,7 +32,8 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
 }
 
 RunningProgram::RunningProgram(const Options& options) {
-    std::wstring program = folder_.Path() + L"quillmere.exe";
+    programFolder_ = options.folderName.empty() ? folder_.Path() : folder_.MakeFolder(options.folderName);
+    std::wstring program = programFolder_ + L"quillmere.exe";
     if (!CopyFileW(kProgramPath, program.c_str(), FALSE)) throw std::runtime_error("cannot copy quillmere.exe");
     if (options.settingsBytes) WriteFileBytes(SettingsPath(), *options.settingsBytes);
 
@@ -45,7 +46,7 @@ RunningProgram::RunningProgram(const Options& options) {
     PROCESS_INFORMATION started{};
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.Path().c_str(), &startup, &started))
+                        programFolder_.c_str(), &startup, &started))
         throw std::runtime_error("cannot start quillmere.exe");
     process_ = KernelHandle(started.hProcess);
     KernelHandle thread(started.hThread);

@@ -17,6 +17,7 @@ public:
         std::optional<std::string> settingsBytes;  // written beside the program before it starts
         int showCommand = -1;                       // a STARTUPINFO show request, -1 for none
         bool waitForVisibleWindow = true;
+        std::wstring folderName;  // a folder of this name inside the temporary one holds the program
     };
 
     explicit RunningProgram(const Options& options);
@@ -31,8 +32,8 @@ public:
     DWORD ProcessId() const { return processId_; }
     DWORD ThreadId() const;
     // The program's folder, with "\".
-    const std::wstring& Folder() const { return folder_.Path(); }
-    std::wstring SettingsPath() const { return folder_.Path() + L"quillmere.dat"; }
+    const std::wstring& Folder() const { return programFolder_; }
+    std::wstring SettingsPath() const { return programFolder_ + L"quillmere.dat"; }
     // The settings file's bytes, or nothing when there is none.
     std::optional<std::string> SettingsBytes() const;
 
@@ -53,6 +54,7 @@ private:
     void FindWindowAndControls(const Options& options);
 
     TempFolder folder_;
+    std::wstring programFolder_;
     KernelHandle process_;
     DWORD processId_ = 0;
     HWND window_ = nullptr;

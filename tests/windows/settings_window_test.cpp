@@ -118,3 +118,21 @@ TEST(SettingsAtClose, AWindowNeverShownLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program folder whose name has no code page 932 form still keeps its settings.
+TEST(SettingsInAForeignFolder, AreReadAndWrittenBesideTheProgram) {
+    RunningProgram::Options options;
+    options.settingsBytes = kWorkedExample;
+    options.folderName = L"\uD55C\uAE00 \u00E9";  // Korean and an accented letter
+    RunningProgram program(options);
+    EXPECT_EQ(program.BoxText(1), L"C:\\図面\\");
+    program.SetBoxText(2, L"E:\\new\\");
+    ASSERT_TRUE(program.CloseAndWait());
+    std::string expected = kWorkedExample;
+    expected.replace(expected.find("\r\n\r\nD:") + 2, 2, "E:\\new\\\r\n");  // line 6 is box 2
+    EXPECT_EQ(program.SettingsBytes(), expected);
+}
+
+}  // namespace
