@@ -142,8 +142,11 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     window_.ShowStatus(status, StatusPaint::kPaintPendingArea);
 
     const DateTimeSeparators separators = platform_.Separators();
-    // Esc is read before each file: held down, it ends the listing there.
+    // Before each file the window has its turn, so that it repaints and answers while a
+    // folder of many thousands of drawings is listed, and Esc is read: held down, it ends
+    // the listing there.
     auto escStops = [this] {
+        platform_.PassMessages();
         if (!platform_.EscHeldDown()) return false;
         aborted_ = true;
         return true;

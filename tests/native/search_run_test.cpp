@@ -159,7 +159,7 @@ TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParen
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Data\\a.jww", "C:\\Data\\Sub\\b.jww"}));
 }
 
-TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryScannedEntryButTheFirst) {
+TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryEntryButTheFirstAndBeforeEveryDrawing) {
     platform.folders = {{u"C:\\P\\", {Folder("S"), File("x.txt"), File("a.jww"), File("b.jww")}},
                         {u"C:\\P\\S\\", {}}};
     platform.boxes[0] = "C:\\P\\";
@@ -167,7 +167,7 @@ TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryScannedEntryButTheFirs
     // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
     std::vector<std::string> expected = {"esc", "scan C:\\P\\"};
     for (int entry = 0; entry < 5; ++entry) expected.insert(expected.end(), {"pass", "esc"});
-    expected.insert(expected.end(), {"list C:\\P\\", "esc", "esc"});
+    expected.insert(expected.end(), {"list C:\\P\\", "pass", "esc", "pass", "esc"});
     // Then the visit of S: a poll before it, then its scan (".", "..": one pass) and listing.
     expected.insert(expected.end(), {"esc", "scan C:\\P\\S\\", "pass", "esc", "list C:\\P\\S\\"});
     std::vector<std::string> firstBox(platform.log.begin(), platform.log.begin() + static_cast<long>(expected.size()));

@@ -280,8 +280,9 @@ TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
     window.boxes[0] = Box(L"big\\");
     Run();
     EXPECT_EQ(results.Count(), static_cast<std::size_t>(kEntries / 4));
-    // Every entry after the first gives the window its turn while the folder is scanned.
-    EXPECT_EQ(messagePasses, kEntries + 1);
+    // The window has its turn before every entry after the first while the folder (with
+    // "." and "..") is scanned, and before every drawing while they are listed.
+    EXPECT_EQ(messagePasses, kEntries + 1 + kEntries / 4);
 }
 
 }  // namespace
