@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """Builds a reproducible folder tree for the search benchmark.
 
-usage: make_tree.py ROOT --files N --folders M [--seed S]
+usage: make_tree.py ROOT (--size small|medium|large | --files N --folders M) [--seed S]
 
-About a quarter of the files are drawings (.jww, in mixed letter case); names are ASCII
-and Japanese; some files are hidden or read-only (marked in ROOT/attributes.txt, which
-the benchmark applies under Windows, since a Linux file system has no such bits);
-folders nest up to twelve deep.
+small is about 30,000 files in 1,500 folders, medium 300,000 in 15,000, large 1,000,000
+in 50,000. A quarter of the files are drawings (.jww in mixed letter case, and a few
+.jwwx that only the 8.3 pattern would match); names are ASCII and Japanese; folders nest
+up to twelve deep. Some files are hidden and some read-only, in the way Wine shows them:
+a name that begins with "." is hidden, a file that nobody may write is read-only.
 """
 import argparse
 import os
 import random
+import stat
 
+SIZES = {"small": (30_000, 1_500), "medium": (300_000, 15_000), "large": (1_000_000, 50_000)}
 JAPANESE = ["平面図", "立面図", "断面図", "配置図", "詳細図", "設備", "構造", "表", "ソ", "能", "図面", "外構"]
 ASCII = ["plan", "elev", "sect", "site", "detail", "beam", "column", "roof", "floor", "stair"]
 OTHER_EXTENSIONS = [".txt", ".pdf", ".dxf", ".jwc", ".bak", ".jwwx"]
+DRAWING_EXTENSIONS = [".jww", ".jww", ".jww", ".JWW", ".Jww"]
+MAX_DEPTH = 12
 
 
 def name(rng, index):
@@ -22,47 +27,54 @@ def name(rng, index):
     return f"{rng.choice(words)}{rng.choice(words)}_{index}"
 
 
+def make_folders(rng, root, count):
+    folders = [("", 0)]
+    open_folders = [("", 0)]  # those that may still take a subfolder
+    for index in range(1, count):
+        parent, depth = rng.choice(open_folders)
+        path = os.path.join(parent, name(rng, index))
+        os.makedirs(os.path.join(root, path), exist_ok=True)
+        folders.append((path, depth + 1))
+        if depth + 1 < MAX_DEPTH:
+            open_folders.append((path, depth + 1))
+    return [path for path, _ in folders]
+
+
+def make_files(rng, root, folders, count):
+    drawings = 0
+    for index in range(count):
+        drawing = rng.random() < 0.25
+        extension = rng.choice(DRAWING_EXTENSIONS if drawing else OTHER_EXTENSIONS)
+        hidden = rng.random() < 0.02
+        file_name = ("." if hidden else "") + name(rng, index) + extension
+        path = os.path.join(root, rng.choice(folders), file_name)
+        with open(path, "wb") as file:
+            file.write(b"x")
+        stamp = 946_684_800 + rng.randrange(0, 25 * 365 * 86_400)
+        os.utime(path, (stamp, stamp))
+        if rng.random() < 0.05:
+            os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        drawings += drawing and not hidden
+    return drawings
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
-    parser.add_argument("--files", type=int, required=True)
-    parser.add_argument("--folders", type=int, required=True)
+    parser.add_argument("--size", choices=SIZES)
+    parser.add_argument("--files", type=int)
+    parser.add_argument("--folders", type=int)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
+    files, folders = SIZES[args.size] if args.size else (args.files, args.folders)
+    if not files or not folders:
+        parser.error("give --size, or --files and --folders")
 
     rng = random.Random(args.seed)
     os.makedirs(args.root, exist_ok=True)
-    folders = [("", 0)]
-    for index in range(1, args.folders):
-        parent, depth = rng.choice([f for f in folders if f[1] < 12])
-        path = os.path.join(parent, name(rng, index))
-        folders.append((path, depth + 1))
-        os.makedirs(os.path.join(args.root, path), exist_ok=True)
-
-    attributes = []
-    drawings = 0
-    for index in range(args.files):
-        folder = rng.choice(folders)[0]
-        if rng.random() < 0.25:
-            extension = rng.choice([".jww", ".jww", ".jww", ".JWW", ".Jww"])
-            drawings += 1
-        else:
-            extension = rng.choice(OTHER_EXTENSIONS)
-        path = os.path.join(folder, name(rng, index) + extension)
-        with open(os.path.join(args.root, path), "wb") as file:
-            file.write(b"x")
-        stamp = 946684800 + rng.randrange(0, 25 * 365 * 86400)
-        os.utime(os.path.join(args.root, path), (stamp, stamp))
-        roll = rng.random()
-        if roll < 0.02:
-            attributes.append(("hidden", path))
-        elif roll < 0.07:
-            attributes.append(("readonly", path))
-
-    with open(os.path.join(args.root, "attributes.txt"), "w", encoding="utf-8") as out:
-        for kind, path in attributes:
-            out.write(f"{kind}\t{path}\n")
-    print(f"{args.root}: {args.folders} folders, {args.files} files, {drawings} drawings")
+    paths = make_folders(rng, args.root, folders)
+    drawings = make_files(rng, args.root, paths, files)
+    print(f"{args.root}: {folders} folders, {files} files, {drawings} visible drawings")
 
 
 if __name__ == "__main__":

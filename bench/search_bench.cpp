@@ -1,110 +1,107 @@
-// Times a whole search against the bare directory walk it rests on, over one folder tree.
-//   search_bench FOLDER [RUNS]
-// Prints the median of each over RUNS runs (the cache warm after the first) and their ratio.
+// Measures a search over one folder tree, against the bare directory walk it rests on.
+//   search_bench FOLDER [--runs N] [--literal] [--esc]
+// Prints one figure a line, "name: value", medians over N runs with the cache warm.
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "func/cp932_convert.h"
-#include "search/find_handle.h"
-#include "search/search_run.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
+#include "bench/bare_walk.h"
+#include "bench/literal_search.h"
+#include "bench/window_search.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The platform's limit: every folder listed once with FindFirstFileExW, drawings counted.
-std::size_t BareWalk(const std::wstring& root) {
-    std::size_t drawings = 0;
-    std::vector<std::wstring> pending{root};
-    WIN32_FIND_DATAW data;
-    while (!pending.empty()) {
-        std::wstring folder = std::move(pending.back());
-        pending.pop_back();
-        FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!find.Valid()) continue;
-        do {
-            std::wstring_view name = data.cFileName;
-            if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (name != L"." && name != L"..") pending.push_back(folder + std::wstring(name) + L"\\");
-            } else if (HasDrawingExtension(AsU16(name))) {
-                ++drawings;
-            }
-        } while (FindNextFileW(find.Get(), &data));
-    }
-    return drawings;
-}
-
-class HeadlessWindow : public SearchWindow {
-public:
-    explicit HeadlessWindow(std::string box) : box_(std::move(box)) {}
-    std::string BoxText(int number) override { return number == 1 ? box_ : std::string(); }
-    void ShowStatus(std::string_view text, StatusPaint) override { status_.assign(text); }
-
-private:
-    std::string box_;
-    std::string status_;
-};
-
-void PassMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
-std::size_t WholeSearch(const std::wstring& root) {
-    HeadlessWindow window(NarrowToCp932(root));
-    WindowsSearchPlatform platform(PassMessages);
-    WindowsCollation collation;
-    ResultList results(collation);
-    FolderWorkList workList;
-    bool aborted = false;
-    SearchRun run(window, platform, workList, results, aborted);
-    run.Run();
-    return results.Count();
-}
-
-template <typename Work>
-double Seconds(Work work, std::size_t& count) {
-    Clock::time_point start = Clock::now();
-    count = work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
+double MiB(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+struct Options {
+    std::wstring folder;
+    int runs = 5;
+    bool literal = false;
+    bool esc = false;
+};
+
+Options ReadOptions(int argc, wchar_t** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring argument = argv[i];
+        if (argument == L"--runs" && i + 1 < argc) options.runs = std::max(1, _wtoi(argv[++i]));
+        else if (argument == L"--literal") options.literal = true;
+        else if (argument == L"--esc") options.esc = true;
+        else options.folder = argument;
+    }
+    if (!options.folder.empty() && options.folder.back() != L'\\') options.folder += L'\\';
+    return options;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: search_bench FOLDER [RUNS]\n");
+    Options options = ReadOptions(argc, argv);
+    if (options.folder.empty()) {
+        std::fprintf(stderr, "usage: search_bench FOLDER [--runs N] [--literal] [--esc]\n");
         return 2;
     }
-    std::wstring root = argv[1];
-    if (root.back() != L'\\') root += L'\\';
-    int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
 
-    std::size_t drawings = BareWalk(root);  // warms the cache
+    WalkCount count = BareWalk(options.folder);  // warms the cache
+    WindowSearchBench window;
+    window.Search(options.folder);  // and the window's first search
+
     std::vector<double> walkTimes, searchTimes;
-    std::size_t lines = 0;
-    for (int run = 0; run < runs; ++run) {
-        walkTimes.push_back(Seconds([&] { return BareWalk(root); }, drawings));
-        searchTimes.push_back(Seconds([&] { return WholeSearch(root); }, lines));
+    WindowSearchResult last;
+    long long longestWait = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        Clock::time_point start = Clock::now();
+        count = BareWalk(options.folder);
+        walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        last = window.Search(options.folder);
+        searchTimes.push_back(last.seconds);
+        longestWait = std::max<long long>(longestWait, last.longestWait.count());
+        if (!last.finished) std::printf("warning: a search ended without the finishing text\n");
     }
     double walk = Median(walkTimes), search = Median(searchTimes);
-    std::printf("drawings found by the bare walk: %zu, lines listed by the search: %zu\n", drawings, lines);
-    std::printf("bare walk (FindFirstFileExW):  %8.3f s (median of %d)\n", walk, runs);
-    std::printf("whole search (walk, lines, de-duplication, sort): %8.3f s (median of %d)\n", search, runs);
-    std::printf("ratio search / bare walk: %.2f\n", search / walk);
+
+    std::printf("entries: %zu\n", count.entries);
+    std::printf("drawings: %zu\n", count.drawings);
+    std::printf("lines: %zu\n", last.lines);
+    std::printf("runs: %d\n", options.runs);
+    std::printf("bare walk s: %.3f\n", walk);
+    std::printf("whole search s: %.3f\n", search);
+    std::printf("search / walk: %.2f\n", search / walk);
+    std::printf("search us per entry: %.2f\n", search * 1e6 / static_cast<double>(count.entries));
+    std::printf("longest message wait ms: %.1f\n", static_cast<double>(longestWait) / 1000.0);
+
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    std::printf("result line MiB: %.1f\n", MiB(last.lineBytes));
+    std::printf("peak private MiB: %.1f\n", MiB(memory.PeakPagefileUsage));
+    std::printf("peak working set MiB: %.1f\n", MiB(memory.PeakWorkingSetSize));
+    std::printf("memory limit MiB (3 x lines + 50): %.1f\n", 3 * MiB(last.lineBytes) + 50);
+
+    if (options.esc) {
+        std::vector<double> escTimes;
+        auto escAfter = std::chrono::milliseconds(std::max(20, static_cast<int>(search * 1000 / 3)));
+        for (int run = 0; run < options.runs; ++run) {
+            WindowSearchResult stopped = window.Search(options.folder, escAfter);
+            if (stopped.escToFinishSeconds >= 0) escTimes.push_back(stopped.escToFinishSeconds);
+        }
+        if (!escTimes.empty()) std::printf("esc to finishing text ms: %.1f\n", Median(escTimes) * 1000);
+    }
+    if (options.literal) {
+        LiteralSearchResult literal = LiteralSearch(options.folder);
+        std::printf("literal search s: %.3f\n", literal.seconds);
+        std::printf("literal / walk: %.2f\n", literal.seconds / walk);
+    }
     return 0;
 }

@@ -1,0 +1,92 @@
+#include "bench/literal_search.h"
+
+#include <windows.h>
+
+#include <chrono>
+
+#include "func/cp932_convert.h"
+#include "search/search_run.h"
+#include "search/windows_collation.h"
+#include "search/windows_search_platform.h"
+#include "winui/handles.h"
+
+namespace {
+
+// A visible list box that repaints on every line and finds each line before adding it.
+class LiteralListBox : public ResultListView {
+public:
+    explicit LiteralListBox(const ResultList& results) : results_(results) {
+        frame_ = WindowHandle(CreateWindowExW(0, L"STATIC", L"literal search", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              100, 100, 700, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+        list_ = MakeList(0);
+    }
+
+    void LinesCleared() override { SendMessageW(list_, LB_RESETCONTENT, 0, 0); }
+    void LineInserted(std::size_t position) override {
+        std::wstring line = WidenCp932(results_.At(position).line);
+        if (SendMessageW(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line.c_str())) ==
+            LB_ERR)
+            SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+    void LinesReordered() override {
+        // A list box cannot be made sorted after it is created: its lines go into a sorted one.
+        HWND sorted = MakeList(LBS_SORT);
+        auto count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
+        std::wstring line;
+        for (LRESULT index = 0; index < count; ++index) {
+            line.resize(static_cast<std::size_t>(SendMessageW(list_, LB_GETTEXTLEN, index, 0)) + 1);
+            line.resize(static_cast<std::size_t>(
+                SendMessageW(list_, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()))));
+            SendMessageW(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        }
+        DestroyWindow(list_);
+        list_ = sorted;
+    }
+    std::size_t Count() const { return static_cast<std::size_t>(SendMessageW(list_, LB_GETCOUNT, 0, 0)); }
+
+private:
+    HWND MakeList(DWORD style) {
+        return CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | style, 0, 0, 680,
+                               360, frame_.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+
+    const ResultList& results_;
+    WindowHandle frame_;
+    HWND list_ = nullptr;  // a child of frame_, which destroys it
+};
+
+class HeadlessStatus : public SearchWindow {
+public:
+    explicit HeadlessStatus(std::string box) : box_(std::move(box)) {}
+    std::string BoxText(int number) override { return number == 1 ? box_ : std::string(); }
+    void ShowStatus(std::string_view, StatusPaint) override {}
+
+private:
+    std::string box_;
+};
+
+void PassMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+}  // namespace
+
+LiteralSearchResult LiteralSearch(const std::wstring& folder) {
+    HeadlessStatus window(NarrowToCp932(folder));
+    WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)});
+    WindowsCollation collation;
+    ResultList results(collation);
+    LiteralListBox list(results);
+    results.SetView(&list);
+    FolderWorkList workList;
+    bool aborted = false;
+    SearchRun run(window, platform, workList, results, aborted);
+
+    auto start = std::chrono::steady_clock::now();
+    run.Run();
+    LiteralSearchResult result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.lines = list.Count();
+    return result;
+}

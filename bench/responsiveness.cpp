@@ -1,0 +1,50 @@
+#include "bench/responsiveness.h"
+
+#include <algorithm>
+
+namespace {
+
+void SendEsc(bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_ESCAPE;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter)
+    : thread_([this, window, escAfter] { Watch(window, escAfter); }) {}
+
+ResponsivenessWatch::~ResponsivenessWatch() { Stop(); }
+
+void ResponsivenessWatch::Stop() {
+    running_ = false;
+    while (!finished_) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(1);
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter) {
+    const Clock::time_point start = Clock::now();
+    bool escDown = false;
+    while (running_) {
+        if (escAfter.count() > 0 && !escDown && Clock::now() - start >= escAfter) {
+            escPressed_ = Clock::now().time_since_epoch().count();
+            SendEsc(true);
+            escDown = true;
+        }
+        Clock::time_point sent = Clock::now();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
+        if (running_) longestWait_ = std::max<long long>(longestWait_.load(), waited);
+        Sleep(1);
+    }
+    if (escDown) SendEsc(false);
+    finished_ = true;
+}

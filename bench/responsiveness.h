@@ -1,0 +1,37 @@
+#pragma once
+// Watches a window from a second thread while its thread is busy: how long the window
+// leaves a message unanswered, and when an Esc key press was sent to it.
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+class ResponsivenessWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Sends WM_NULL to `window` over and over; when `escAfter` is not zero, holds Esc
+    // down from that long after the start until Stop.
+    ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter);
+    ~ResponsivenessWatch();
+    ResponsivenessWatch(const ResponsivenessWatch&) = delete;
+    ResponsivenessWatch& operator=(const ResponsivenessWatch&) = delete;
+
+    // Ends the watch; the window's thread calls it, and answers the last message meanwhile.
+    void Stop();
+    // The longest time a message waited for its answer.
+    std::chrono::microseconds LongestWait() const { return std::chrono::microseconds(longestWait_.load()); }
+    // When Esc went down, or Clock::time_point{} when it did not.
+    Clock::time_point EscPressed() const { return Clock::time_point(Clock::duration(escPressed_.load())); }
+
+private:
+    void Watch(HWND window, std::chrono::milliseconds escAfter);
+
+    std::atomic<bool> running_{true};
+    std::atomic<bool> finished_{false};
+    std::atomic<long long> longestWait_{0};
+    std::atomic<Clock::rep> escPressed_{0};
+    std::thread thread_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The whole search as the user gets it: the real main window, its list box and status
+// line, from the Start button's click to the finishing text.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+struct WindowSearchResult {
+    double seconds = 0;
+    std::size_t lines = 0;
+    std::size_t lineBytes = 0;                  // code page 932 bytes of all result lines
+    std::chrono::microseconds longestWait{0};   // the longest a message waited for an answer
+    double escToFinishSeconds = -1;             // when Esc was pressed during the search
+    bool finished = false;                      // the finishing text was shown
+};
+
+class WindowSearchBench {
+public:
+    WindowSearchBench();
+    ~WindowSearchBench();
+    WindowSearchBench(const WindowSearchBench&) = delete;
+    WindowSearchBench& operator=(const WindowSearchBench&) = delete;
+
+    // Searches `folder` from box 1; with `escAfter`, Esc goes down that long after the click.
+    WindowSearchResult Search(const std::wstring& folder,
+                              std::chrono::milliseconds escAfter = std::chrono::milliseconds(0));
+};
