@@ -203,6 +203,7 @@ void TForm1::ShowStatus(std::string_view text, StatusPaint paint) {
 }
 
 void TForm1::PassMessages() {
-    ListBox1.ShowPendingLines();
+    ListBox1.ShowPendingLines(false);
+    StatusBar1.HandOverText();
     if (winui::Application* application = winui::Application::Current()) application->ProcessMessages();
 }

@@ -1,5 +1,6 @@
 #include "winui/list_box.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "func/cp932_convert.h"
@@ -39,11 +40,24 @@ void ListBox::HoldRedraw() {
     redrawHeld_ = true;
 }
 
-void ListBox::ShowPendingLines() {
+void ListBox::ShowPendingLines(bool now) {
+    constexpr std::chrono::milliseconds kShowEvery{100};
     if (!redrawHeld_) return;
+    auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastShown_ < kShowEvery) return;
+    lastShown_ = time;
     redrawHeld_ = false;
     SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(Handle(), nullptr, TRUE);
+    // Lines appended below the visible ones change only the scroll bar, which turning
+    // painting back on redraws: repainting every visible line at each message pass of a
+    // search would cost more than the search itself.
+    auto top = static_cast<std::size_t>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0));
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    auto itemHeight = std::max<LRESULT>(1, SendMessageW(Handle(), LB_GETITEMHEIGHT, 0, 0));
+    std::size_t visibleEnd = top + static_cast<std::size_t>(client.bottom / itemHeight) + 1;
+    if (firstChanged_ < visibleEnd) InvalidateRect(Handle(), nullptr, TRUE);
+    firstChanged_ = SIZE_MAX;
 }
 
 void ListBox::InsertLine(std::size_t position, const std::string& line) {
@@ -60,6 +74,7 @@ void ListBox::LinesCleared() {
 void ListBox::LineInserted(std::size_t position) {
     HoldRedraw();
     InsertLine(position, model_->At(position).line);
+    firstChanged_ = std::min(firstChanged_, position);
 }
 
 void ListBox::LinesReordered() {
@@ -74,6 +89,7 @@ void ListBox::LinesReordered() {
     for (std::size_t i = 0; i < model_->Count(); ++i) InsertLine(i, model_->At(i).line);
     if (selected != LB_ERR) SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     if (top != LB_ERR) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    firstChanged_ = 0;
     ShowPendingLines();
 }
 

@@ -4,6 +4,8 @@
 // the list does not repaint; it does at the next message pass, so a search shows its
 // lines as it goes without paying a repaint for every one.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "search/result_list.h"
@@ -23,8 +25,10 @@ public:
     // The line at a position as the control holds it.
     std::wstring LineText(int position) const;
 
-    // Turns painting back on and has the lines that went in since painted.
-    void ShowPendingLines();
+    // Turns painting back on and has the lines that went in since painted. Unless `now`,
+    // only once in a while: turning painting on costs a few milliseconds each time, so a
+    // search shows its new lines a few times a second rather than at every message pass.
+    void ShowPendingLines(bool now = true);
 
     std::function<void()> OnDblClick;
     void OnCommand(WORD notification) override;
@@ -39,6 +43,9 @@ private:
 
     const ResultList* model_ = nullptr;
     bool redrawHeld_ = false;
+    // The first position that changed while painting was held; lines above it look the same.
+    std::size_t firstChanged_ = SIZE_MAX;
+    std::chrono::steady_clock::time_point lastShown_{};
 };
 
 }  // namespace winui

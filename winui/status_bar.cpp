@@ -11,29 +11,45 @@ void StatusBar::Create(HWND parent, const Rect& rect) {
     CreateHandle({STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, parent,
                   rect, L""});
     SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
-    if (!simpleText_.empty()) {
-        std::wstring wide = WidenCp932(simpleText_);
-        SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
-    }
+    textHandedOver_ = simpleText_.empty();
+    HandOverText();
 }
 
 void StatusBar::SetSimpleText(std::string_view text) {
     if (text == simpleText_) return;
     simpleText_.assign(text);
-    if (!Handle()) return;
+    textHandedOver_ = false;
+}
+
+void StatusBar::HandOverText() {
+    if (textHandedOver_ || !Handle()) return;
     std::wstring wide = WidenCp932(simpleText_);
     SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
+    textHandedOver_ = true;
 }
+
+namespace {
+
+// About one frame of a 60 Hz screen.
+constexpr std::chrono::milliseconds kFrame{15};
+
+}  // namespace
 
 void StatusBar::RepaintAtOnce() {
     if (!Handle()) return;
+    HandOverText();
     InvalidateRect(Handle(), nullptr, FALSE);
     UpdateWindow(Handle());
+    lastPaint_ = std::chrono::steady_clock::now();
 }
 
 void StatusBar::PaintPendingArea() {
     if (!Handle()) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint_ < kFrame) return;
+    HandOverText();
     UpdateWindow(Handle());
+    lastPaint_ = now;
 }
 
 }  // namespace winui
