@@ -106,6 +106,7 @@ void TForm1::WireEvents() {
     for (winui::Button* button : browseButtons_) button->OnClick = [this](winui::Button& sender) { Button1Click(sender); };
     Button11.OnClick = [this](winui::Button&) { Button11Click(); };
     ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
+    ListBox1.OnLongWork = [this] { platform_.PassMessages(); };
 }
 
 void TForm1::OnResize(int clientWidth, int clientHeight) {
@@ -204,6 +205,6 @@ void TForm1::ShowStatus(std::string_view text, StatusPaint paint) {
 
 void TForm1::PassMessages() {
     ListBox1.ShowPendingLines(false);
-    StatusBar1.HandOverText();
+    StatusBar1.ShowPendingText();
     if (winui::Application* application = winui::Application::Current()) application->ProcessMessages();
 }

@@ -38,11 +38,14 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
             SendEsc(true);
             escDown = true;
         }
+        // A message sent while the search runs counts with all its wait, also when the
+        // answer comes only after the search.
+        const bool duringSearch = running_;
         Clock::time_point sent = Clock::now();
         DWORD_PTR result = 0;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
         auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
-        if (running_) longestWait_ = std::max<long long>(longestWait_.load(), waited);
+        if (duringSearch) longestWait_ = std::max<long long>(longestWait_.load(), waited);
         Sleep(1);
     }
     if (escDown) SendEsc(false);

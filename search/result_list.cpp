@@ -21,6 +21,28 @@ bool HasStampLayout(std::string_view line) {
     return true;
 }
 
+// What the sort needs of a line, kept side by side so that it compares without visiting
+// the lines themselves, scattered through memory, for all but lines of equal stamps.
+struct SortKey {
+    std::uint64_t stamp = 0;       // the fourteen digits as one number
+    std::uint64_t separators = 0;  // the five separator bytes
+    std::uint32_t index = 0;
+    bool hasLayout = false;
+};
+
+SortKey MakeSortKey(std::string_view line, std::uint32_t index) {
+    SortKey key;
+    key.index = index;
+    key.hasLayout = HasStampLayout(line);
+    if (!key.hasLayout) return key;
+    for (std::size_t i = 0; i < kStampLength; ++i) {
+        auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= '0' && byte <= '9') key.stamp = key.stamp * 10 + (byte - '0');
+        else key.separators = (key.separators << 8) | byte;
+    }
+    return key;
+}
+
 }  // namespace
 
 int CompareResultLines(std::string_view a, std::string_view b, const LineCollation& collation) {
@@ -51,7 +73,15 @@ void ResultList::SetSorted(bool sorted) {
     if (sorted == sorted_) return;
     sorted_ = sorted;
     if (!sorted_ || order_.size() < 2) return;
-    std::stable_sort(order_.begin(), order_.end(), [this](FileIndex a, FileIndex b) { return LessThan(a, b); });
+    std::vector<SortKey> keys;
+    keys.reserve(order_.size());
+    for (FileIndex index : order_) keys.push_back(MakeSortKey(files_[index].line, index));
+    // The same order as CompareResultLines gives, with the stamps compared as numbers.
+    std::stable_sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+        if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp) return a.stamp < b.stamp;
+        return LessThan(a.index, b.index);
+    });
+    for (std::size_t position = 0; position < keys.size(); ++position) order_[position] = keys[position].index;
     RebuildPositions();
     if (view_) view_->LinesReordered();
 }

@@ -86,7 +86,15 @@ void ListBox::LinesReordered() {
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
     SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));
-    for (std::size_t i = 0; i < model_->Count(); ++i) InsertLine(i, model_->At(i).line);
+    for (std::size_t i = 0; i < model_->Count(); ++i) {
+        // The lines in so far are those of the model's first positions, so a click on one
+        // during the refill finds its own line.
+        if (i % 256 == 0 && OnLongWork) {
+            OnLongWork();
+            HoldRedraw();
+        }
+        InsertLine(i, model_->At(i).line);
+    }
     if (selected != LB_ERR) SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     if (top != LB_ERR) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
     firstChanged_ = 0;

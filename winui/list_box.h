@@ -31,6 +31,9 @@ public:
     void ShowPendingLines(bool now = true);
 
     std::function<void()> OnDblClick;
+    // Called now and then while the control takes all lines anew, so that the window can
+    // stay responsive meanwhile.
+    std::function<void()> OnLongWork;
     void OnCommand(WORD notification) override;
 
     void LinesCleared() override;

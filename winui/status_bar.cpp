@@ -21,6 +21,14 @@ void StatusBar::SetSimpleText(std::string_view text) {
     textHandedOver_ = false;
 }
 
+namespace {
+
+// Texts that come faster than this are not read by anyone; painting them all would cost a
+// search more time than its work.
+constexpr std::chrono::milliseconds kShowEvery{100};
+
+}  // namespace
+
 void StatusBar::HandOverText() {
     if (textHandedOver_ || !Handle()) return;
     std::wstring wide = WidenCp932(simpleText_);
@@ -28,12 +36,12 @@ void StatusBar::HandOverText() {
     textHandedOver_ = true;
 }
 
-namespace {
-
-// About one frame of a 60 Hz screen.
-constexpr std::chrono::milliseconds kFrame{15};
-
-}  // namespace
+void StatusBar::ShowPendingText() {
+    auto now = std::chrono::steady_clock::now();
+    if (textHandedOver_ || now - lastPaint_ < kShowEvery) return;
+    HandOverText();
+    lastPaint_ = now;
+}
 
 void StatusBar::RepaintAtOnce() {
     if (!Handle()) return;
@@ -46,7 +54,7 @@ void StatusBar::RepaintAtOnce() {
 void StatusBar::PaintPendingArea() {
     if (!Handle()) return;
     auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint_ < kFrame) return;
+    if (now - lastPaint_ < kShowEvery) return;
     HandOverText();
     UpdateWindow(Handle());
     lastPaint_ = now;

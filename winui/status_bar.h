@@ -15,21 +15,23 @@ public:
     void Create(HWND parent, const Rect& rect);
 
     // Stores a text (code page 932) that differs from the current one; the same text again
-    // does nothing. The control gets it when the line is next painted, or at the next
-    // message pass: handing over and painting every text of a search that names folder
-    // after folder would cost more than the search, and shows nothing a screen can.
+    // does nothing. The control gets it when the line is next painted or shown.
     void SetSimpleText(std::string_view text);
     const std::string& SimpleText() const { return simpleText_; }
 
     // The whole line painted, with the current text, before the call returns.
     void RepaintAtOnce();
     // The changed text painted before the call returns, unless the line was painted less
-    // than a frame ago; then the next message pass paints it.
+    // than a tenth of a second ago: a search names folder after folder faster than anyone
+    // reads, and painting each name would cost it more time than its work.
     void PaintPendingArea();
-    // Hands a text not yet handed over to the control, which paints it at the message pass.
-    void HandOverText();
+    // At a message pass: hands over a text not yet shown, when the line was last painted
+    // a tenth of a second ago or more, so that the pass paints it.
+    void ShowPendingText();
 
 private:
+    void HandOverText();
+
     std::string simpleText_;
     bool textHandedOver_ = true;
     std::chrono::steady_clock::time_point lastPaint_{};
