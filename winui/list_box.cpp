@@ -67,8 +67,24 @@ void ListBox::InsertLine(std::size_t position, const std::string& line) {
     if (result == LB_ERR || result == LB_ERRSPACE) throw std::runtime_error(std::string(kCannotInsertLineText));
 }
 
-void ListBox::LinesCleared() {
+void ListBox::RemoveAllLines() {
+    // LB_RESETCONTENT frees every line in one go, a tenth of a second for a quarter of a
+    // million lines: from the end, a few thousand at a time, the window stays responsive.
+    constexpr LRESULT kLinesBetweenTurns = 4096;
+    for (LRESULT count = SendMessageW(Handle(), LB_GETCOUNT, 0, 0); count > 0; --count) {
+        if (count % kLinesBetweenTurns == 0 && OnLongWork) {
+            OnLongWork();
+            HoldRedraw();
+        }
+        SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+    }
     SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+}
+
+void ListBox::LinesCleared() {
+    HoldRedraw();
+    RemoveAllLines();
+    firstChanged_ = 0;
 }
 
 void ListBox::LineInserted(std::size_t position) {
@@ -82,7 +98,7 @@ void ListBox::LinesReordered() {
     LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
     LRESULT top = SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0);
     HoldRedraw();
-    SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    RemoveAllLines();
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
     SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));

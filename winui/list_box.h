@@ -42,6 +42,7 @@ public:
 
 private:
     void HoldRedraw();
+    void RemoveAllLines();
     void InsertLine(std::size_t position, const std::string& line);
 
     const ResultList* model_ = nullptr;
