@@ -12,6 +12,7 @@ add_library(quillmere_form STATIC
   winui/list_box.cpp
   winui/open_file_dialog.cpp
   winui/font.cpp
+  winui/window_class.cpp
   results/result_path.cpp
   results/shell_open.cpp
   app/Unit1.cpp

@@ -145,7 +145,7 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     // Before each file the window has its turn, so that it repaints and answers while a
     // folder of many thousands of drawings is listed, and Esc is read: held down, it ends
     // the listing there.
-    auto escStops = [this] {
+    auto stoppedByEsc = [this] {
         platform_.PassMessages();
         if (!platform_.EscHeldDown()) return false;
         aborted_ = true;
@@ -153,7 +153,7 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     };
     if (seen) {
         for (const DirectoryEntry& drawing : *seen) {
-            if (escStops()) return;
+            if (stoppedByEsc()) return;
             ListDrawingFile(folder, drawing, separators);
         }
         return;
@@ -162,7 +162,7 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     DirectoryEntry entry;
     while (NextListedEntry(*scan, entry)) {
         if (!IsDrawingFile(entry)) continue;
-        if (escStops()) return;
+        if (stoppedByEsc()) return;
         ListDrawingFile(folder, entry, separators);
     }
 }

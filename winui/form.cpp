@@ -4,6 +4,7 @@
 
 #include "winui/application.h"
 #include "winui/control.h"
+#include "winui/window_class.h"
 
 namespace winui {
 
@@ -15,27 +16,17 @@ bool IsMinimisingCommand(int showCommand) {
 }
 
 void RegisterFormClass(const wchar_t* className, int iconId, WNDPROC procedure) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(instance, className, &existing)) return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className;
+    WNDCLASSEXW windowClass = ButtonFaceWindowClass(className, CS_DBLCLKS, procedure);
     if (iconId != 0) {
         // Shared icons belong to the system's cache, which frees them.
+        HINSTANCE instance = windowClass.hInstance;
         windowClass.hIcon = static_cast<HICON>(
             LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
         windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                                             GetSystemMetrics(SM_CXSMICON),
                                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     }
-    RegisterClassExW(&windowClass);
+    RegisterWindowClassOnce(windowClass);
 }
 
 // Placement rectangles count from the work area, window rectangles from the screen.

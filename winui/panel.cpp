@@ -1,6 +1,7 @@
 #include "winui/panel.h"
 
 #include "winui/application.h"
+#include "winui/window_class.h"
 
 namespace winui {
 
@@ -9,19 +10,8 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"QuillmerePanel";
 
 void RegisterPanelClass(WNDPROC procedure) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(instance, kPanelClass, &existing)) return;
-    WNDCLASSEXW panelClass{};
-    panelClass.cbSize = sizeof(panelClass);
-    panelClass.style = CS_HREDRAW | CS_VREDRAW;  // the bevel follows the edges
-    panelClass.lpfnWndProc = procedure;
-    panelClass.hInstance = instance;
-    panelClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panelClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panelClass.lpszClassName = kPanelClass;
-    RegisterClassExW(&panelClass);
+    // CS_HREDRAW and CS_VREDRAW: the bevel follows the edges.
+    RegisterWindowClassOnce(ButtonFaceWindowClass(kPanelClass, CS_HREDRAW | CS_VREDRAW, procedure));
 }
 
 // Ends the painting that BeginPaint started, on every way out.
