@@ -7,6 +7,7 @@
 #include "func/Func_.h"
 #include "func/cp932.h"
 #include "func/cp932_convert.h"
+#include "func/utf16.h"
 #include "results/result_path.h"
 #include "results/shell_open.h"
 #include "settings/settings_file.h"
@@ -119,7 +120,7 @@ void TForm1::OnResize(int clientWidth, int clientHeight) {
 void TForm1::FormShow() {
     std::wstring programWide = ModulePath();
     std::string program = NarrowToCp932(programWide);
-    AppDir = cp932::FolderPart(program);
+    AppDir = AsWide(utf16::FolderPart(AsU16(programWide)));
     SettingsFile = cp932::ChangeExtensionToDat(program);
     SettingsFileWide = WithDatExtension(programWide);
     LoadSettings(SettingsFileWide);
@@ -152,7 +153,7 @@ void TForm1::SaveSettings(const std::wstring& path) {
         winui::Bounds bounds = GetBounds();
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         for (int number = 1; number <= kFolderBoxCount; ++number)
-            settings.folders[static_cast<std::size_t>(number - 1)] = BoxText(number);
+            settings.folders[static_cast<std::size_t>(number - 1)] = NarrowToCp932(Box(number).Text());
         WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.
@@ -163,14 +164,16 @@ void TForm1::Button1Click(winui::Button& sender) {
     // The number is the name's characters from the seventh on: Button10 gives 10.
     int number = TextToInt(std::string_view(sender.Name()).substr(6, 2));
     if (number < 1 || number > kFolderBoxCount) return;
-    std::string text = BoxText(number);
+    // The box's text and the dialog's answer stay as the system names folders: a folder
+    // whose name has no code page 932 form is still found and kept.
+    std::wstring text = Box(number).Text();
     if (text.empty()) text = AppDir;
-    std::wstring initialFolder = WidenCp932(cp932::LessTrailingBackslash(cp932::FolderPart(text)));
+    std::wstring initialFolder(AsWide(utf16::LessTrailingBackslash(utf16::FolderPart(AsU16(text)))));
     OpenDialog1.fileName = WidenCp932(kBrowsePlaceholder);
     std::optional<std::wstring> chosen = winui::RunOpenFileDialog(Handle(), OpenDialog1, initialFolder);
     if (!chosen) return;
     // A name accepted with the placeholder is the folder followed by it: the folder part cuts it off.
-    Box(number).SetText(WidenCp932(cp932::FolderPart(NarrowToCp932(*chosen))));
+    Box(number).SetText(AsWide(utf16::FolderPart(AsU16(*chosen))));
 }
 
 void TForm1::Button11Click() {
@@ -193,7 +196,7 @@ void TForm1::ListBox1DblClick() {
     if (path) OpenWithShell(Handle(), *path);
 }
 
-std::string TForm1::BoxText(int number) { return NarrowToCp932(Box(number).Text()); }
+std::u16string TForm1::BoxText(int number) { return std::u16string(AsU16(Box(number).Text())); }
 
 void TForm1::ShowStatus(std::string_view text, StatusPaint paint) {
     StatusBar1.SetSimpleText(text);

@@ -66,7 +66,7 @@ private:
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
 
-    std::string BoxText(int number) override;
+    std::u16string BoxText(int number) override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
 
     void CreateComponents();
@@ -74,7 +74,9 @@ private:
     winui::Edit& Box(int number) { return *boxes_[static_cast<std::size_t>(number - 1)]; }
     void PassMessages();
 
-    std::string AppDir;        // the executable's folder, ending with "\"
+    // The executable's folder, ending with "\", as the system names it: the Browse dialog
+    // must find it also where its name has no code page 932 form.
+    std::wstring AppDir;
     std::string SettingsFile;  // empty until the window was first shown
     // The same path as the system names it: a folder name outside code page 932 has no
     // form in SettingsFile, and the settings must still be found there.

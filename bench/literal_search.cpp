@@ -57,12 +57,12 @@ private:
 
 class HeadlessStatus : public SearchWindow {
 public:
-    explicit HeadlessStatus(std::string box) : box_(std::move(box)) {}
-    std::string BoxText(int number) override { return number == 1 ? box_ : std::string(); }
+    explicit HeadlessStatus(std::u16string box) : box_(std::move(box)) {}
+    std::u16string BoxText(int number) override { return number == 1 ? box_ : std::u16string(); }
     void ShowStatus(std::string_view, StatusPaint) override {}
 
 private:
-    std::string box_;
+    std::u16string box_;
 };
 
 void PassMessages() {
@@ -73,7 +73,7 @@ void PassMessages() {
 }  // namespace
 
 LiteralSearchResult LiteralSearch(const std::wstring& folder) {
-    HeadlessStatus window(NarrowToCp932(folder));
+    HeadlessStatus window{std::u16string(AsU16(folder))};
     WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)});
     WindowsCollation collation;
     ResultList results(collation);

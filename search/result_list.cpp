@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "func/cp932.h"
+#include "func/utf16.h"
 
 namespace {
 
@@ -92,17 +93,35 @@ void ResultList::RebuildPositions() {
         positionOf_[order_[position]] = static_cast<FileIndex>(position);
 }
 
-std::size_t ResultList::SlotOf(std::string_view line) const {
+namespace {
+
+// A line that names its file is known by its text alone; one that keeps its real path by
+// both, so that the many equal lines of a folder of names with no code page 932 form do
+// not all fall on one slot.
+std::size_t KeyHash(std::string_view line, std::u16string_view widePath) {
+    std::size_t hash = cp932::HashIgnoringCase(line);
+    if (widePath.empty()) return hash;
+    return hash ^ (utf16::HashIgnoringCase(widePath) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+}
+
+bool SameKey(const ResultFile& file, std::string_view line, std::u16string_view widePath) {
+    return file.widePath.empty() == widePath.empty() && cp932::EqualIgnoringCase(file.line, line) &&
+           utf16::EqualIgnoringCase(file.widePath, widePath);
+}
+
+}  // namespace
+
+std::size_t ResultList::SlotOf(std::string_view line, std::u16string_view widePath) const {
     const std::size_t mask = hashSlots_.size() - 1;
-    std::size_t slot = cp932::HashIgnoringCase(line) & mask;
-    while (hashSlots_[slot] != kEmptySlot && !cp932::EqualIgnoringCase(files_[hashSlots_[slot]].line, line))
+    std::size_t slot = KeyHash(line, widePath) & mask;
+    while (hashSlots_[slot] != kEmptySlot && !SameKey(files_[hashSlots_[slot]], line, widePath))
         slot = (slot + 1) & mask;
     return slot;
 }
 
-std::ptrdiff_t ResultList::FindExact(std::string_view line) const {
+std::ptrdiff_t ResultList::Find(std::string_view line, std::u16string_view widePath) const {
     if (hashSlots_.empty()) return -1;
-    FileIndex found = hashSlots_[SlotOf(line)];
+    FileIndex found = hashSlots_[SlotOf(line, widePath)];
     return found == kEmptySlot ? -1 : static_cast<std::ptrdiff_t>(positionOf_[found]);
 }
 
@@ -112,7 +131,7 @@ void ResultList::GrowHashTable() {
     hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
     // Only the first of equal lines goes in the table, as in Add, so that it stays the one found.
     for (FileIndex index = 0; index < files_.size(); ++index) {
-        std::size_t slot = SlotOf(files_[index].line);
+        std::size_t slot = SlotOf(files_[index].line, files_[index].widePath);
         if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;
     }
 }
@@ -121,7 +140,7 @@ std::size_t ResultList::Add(ResultFile file) {
     if (files_.size() >= kEmptySlot - 1) throw std::length_error("result list is full");
     GrowHashTable();
     auto index = static_cast<FileIndex>(files_.size());
-    std::size_t slot = SlotOf(file.line);
+    std::size_t slot = SlotOf(file.line, file.widePath);
     files_.push_back(std::move(file));
     if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
 

@@ -2,6 +2,8 @@
 // The result list: the found lines in the order shown, unsorted while a search adds to it
 // and sorted, oldest first, once it ends. Equal lines (ignoring letter case) are found by
 // a hash of their case-folded text, so a search that lists a million lines stays linear.
+// A line whose text cannot name its file is known by its real path as well: names that
+// differ only in characters with no code page 932 form make equal lines of two files.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +45,12 @@ public:
     void SetSorted(bool sorted);
     bool Sorted() const { return sorted_; }
 
-    // Position of the first line equal to `line` regardless of letter case, or -1.
-    std::ptrdiff_t FindExact(std::string_view line) const;
+    // Position of the first line that stands for the same file as `file`, or -1: a line
+    // equal to it regardless of letter case, and, when either keeps its real path, only
+    // one that keeps a real path equal to its own regardless of letter case.
+    std::ptrdiff_t FindDuplicate(const ResultFile& file) const { return Find(file.line, file.widePath); }
+    // The same for a line whose text names its file.
+    std::ptrdiff_t FindExact(std::string_view line) const { return Find(line, {}); }
     // Appends the file (unsorted) or inserts it at its sorted place; returns its position.
     std::size_t Add(ResultFile file);
 
@@ -55,8 +61,9 @@ private:
     using FileIndex = std::uint32_t;
     static constexpr FileIndex kEmptySlot = UINT32_MAX;
 
+    std::ptrdiff_t Find(std::string_view line, std::u16string_view widePath) const;
     bool LessThan(FileIndex a, FileIndex b) const;
-    std::size_t SlotOf(std::string_view line) const;
+    std::size_t SlotOf(std::string_view line, std::u16string_view widePath) const;
     void GrowHashTable();
     void RebuildPositions();
 
@@ -65,7 +72,7 @@ private:
     bool sorted_ = false;
     std::vector<ResultFile> files_;     // in the order added; never moved by sorting
     std::vector<FileIndex> order_;      // files_ indices in the order shown
-    std::vector<FileIndex> hashSlots_;  // open addressing over files_, by HashIgnoringCase
+    std::vector<FileIndex> hashSlots_;  // open addressing over files_, by line and kept path ignoring case
     std::vector<FileIndex> positionOf_; // files_ index to its position in order_
 };
 

@@ -48,8 +48,6 @@ enum class ScanPattern {
 class SearchPlatform {
 public:
     virtual ~SearchPlatform() = default;
-    // The text as UTF-16, or nothing when it is no valid code page 932 text.
-    virtual std::optional<std::u16string> ToWide(std::string_view text) = 0;
     // The name in code page 932; `exact` is false when a character had no form there.
     virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
     virtual bool IsFolder(const std::u16string& path) = 0;
@@ -73,7 +71,7 @@ enum class StatusPaint {
 class SearchWindow {
 public:
     virtual ~SearchWindow() = default;
-    // The text of folder box `number` (1 to 10).
-    virtual std::string BoxText(int number) = 0;
+    // The text of folder box `number` (1 to 10), as the box holds it.
+    virtual std::u16string BoxText(int number) = 0;
     virtual void ShowStatus(std::string_view text, StatusPaint paint) = 0;
 };

@@ -1,6 +1,6 @@
 #include "search/search_run.h"
 
-#include "func/cp932.h"
+#include "func/utf16.h"
 #include "search/search_texts.h"
 
 namespace {
@@ -55,21 +55,23 @@ void SearchRun::Run() {
     window_.ShowStatus(kFinishedText, StatusPaint::kRepaintAtOnce);
 }
 
-bool SearchRun::WalkBox(const std::string& boxText) {
-    if (boxText.empty()) return true;
-    std::optional<std::u16string> wide = platform_.ToWide(boxText);
-    if (!wide || !platform_.IsFolder(*wide)) return true;
+bool SearchRun::WalkBox(const std::u16string& boxText) {
+    if (boxText.empty() || !platform_.IsFolder(boxText)) return true;
 
+    // The box's own text is walked; its code page 932 form, with "?" for what it cannot
+    // hold, is only shown.
+    FolderPaths root{{}, boxText, true};
+    root.text = platform_.ToText(boxText, root.textNamesIt);
     // A folder typed without its trailing separator is walked as if it had one: appending
     // the patterns to the bare name would search its parent instead.
-    FolderPaths root{boxText, std::move(*wide), true};
-    if (!cp932::EndsWithSeparator(root.text)) {
+    if (!utf16::EndsWithSeparator(root.wide)) {
         root.text += '\\';
         root.wide += u'\\';
     }
 
     workList_.Clear();
-    FolderWorkList::Node rootNode = workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide);
+    FolderWorkList::Node rootNode =
+        workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide, root.textNamesIt);
     VisitFolder(root, rootNode);
     for (std::size_t position = 1; position < workList_.Count(); ++position) {
         PollEsc();
@@ -173,8 +175,8 @@ void SearchRun::ListDrawingFile(const FolderPaths& folder, const DirectoryEntry&
     std::string name = platform_.ToText(entry.name, nameExact);
     ResultFile file;
     file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
-    if (results_.FindExact(file.line) >= 0) return;
     file.pathStart = file.line.size() - folder.text.size() - name.size();
     if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
+    if (results_.FindDuplicate(file) >= 0) return;
     results_.Add(std::move(file));
 }

@@ -34,7 +34,7 @@ public:
 
 private:
     // Walks one box's folder tree; false when Esc stopped the whole run.
-    bool WalkBox(const std::string& boxText);
+    bool WalkBox(const std::u16string& boxText);
     void PollEsc();
     bool LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node, const std::u16string& name);
     void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);

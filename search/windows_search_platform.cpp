@@ -76,12 +76,6 @@ WindowsSearchPlatform::WindowsSearchPlatform(std::function<void()> passMessages,
 
 void WindowsSearchPlatform::RefreshSeparators() { separators_ = ReadRegionalSeparators(); }
 
-std::optional<std::u16string> WindowsSearchPlatform::ToWide(std::string_view text) {
-    std::wstring wide;
-    if (!TryWidenCp932(text, wide)) return std::nullopt;
-    return std::u16string(AsU16(wide));
-}
-
 std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact) {
     return NarrowToCp932(AsWide(name), &exact);
 }

@@ -21,7 +21,6 @@ class WindowsSearchPlatform final : public SearchPlatform {
 public:
     explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});
 
-    std::optional<std::u16string> ToWide(std::string_view text) override;
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;

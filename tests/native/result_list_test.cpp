@@ -239,6 +239,60 @@ TEST_F(ResultListTest, FindExactGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
     EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
 }
 
+ResultFile FileWithPath(std::string line, std::u16string widePath) {
+    ResultFile file = File(std::move(line));
+    file.widePath = std::move(widePath);
+    return file;
+}
+
+// A line whose text cannot name its file keeps its real path, and stands for the same
+// file as another line only when both are equal and reach the same real path.
+TEST_F(ResultListTest, FindDuplicateKnowsLinesThatCannotNameTheirFileByTheirRealPath) {
+    const std::string line = "2004/03/09 07:05:02 - ?.jww  C:\\K\\?.jww";
+    list.Add(File("C:\\Work\\Plan.jww"));
+    list.Add(FileWithPath(line, u"C:\\K\\\uAC00.jww"));          // 가.jww
+    list.Add(FileWithPath("C:\\Caf?\\a.jww", u"C:\\Caf\u00E9\\a.jww"));  // Café
+
+    struct Case {
+        const char* what;
+        ResultFile file;
+        std::ptrdiff_t expected;
+    };
+    const Case cases[] = {
+        {"a line naming its file: an equal line", File("c:\\work\\PLAN.JWW"), 0},
+        {"the same file reached again", FileWithPath(line, u"C:\\K\\\uAC00.jww"), 1},
+        {"the same file in other letter case", FileWithPath("C:\\CAF?\\A.JWW", u"c:\\CAF\u00C9\\A.jww"), 2},
+        {"an equal line of another file", FileWithPath(line, u"C:\\K\\\uB098.jww"), -1},  // 나.jww
+        {"the same real path, another line", FileWithPath(line + " ", u"C:\\K\\\uAC00.jww"), -1},
+        {"a line naming its file is no line that cannot", File(line), -1},
+        {"a line that cannot name its file is no line that can",
+         FileWithPath("C:\\Work\\Plan.jww", u"C:\\Work\\Plan.jww"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(list.FindDuplicate(c.file), c.expected);
+    }
+    EXPECT_EQ(list.FindExact(line), -1) << "FindExact looks at lines that name their files";
+}
+
+// A folder of names with no code page 932 form, all written at the same moment, gives as
+// many equal lines as files: each is kept, and each is still found after the index grows.
+TEST_F(ResultListTest, ManyEqualLinesOfDifferentFilesAreKeptAndFound) {
+    list.SetView(nullptr);
+    constexpr int kFiles = 5000;
+    const std::string line = "2004/03/09 07:05:02 - ??.jww";
+    auto path = [](int i) { return u"C:\\K\\" + std::u16string(1, static_cast<char16_t>(0xAC00 + i)) + u".jww"; };
+    for (int i = 0; i < kFiles; ++i) {
+        ASSERT_EQ(list.FindDuplicate(FileWithPath(line, path(i))), -1);
+        list.Add(FileWithPath(line, path(i)));
+    }
+    ASSERT_EQ(list.Count(), static_cast<std::size_t>(kFiles));
+    for (int i : {0, 1, 2499, 4999}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.FindDuplicate(FileWithPath(line, path(i))), i);
+    }
+}
+
 TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
     const LocalStamp march{2004, 3, 9, 7, 5, 2};
     const LocalStamp december{2003, 12, 1, 18, 30, 0};

@@ -51,28 +51,6 @@ std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int secon
     return ((static_cast<std::uint64_t>(dayOfJanuary2000) * 24 + hour) * 60 + minute) * 60 + second;
 }
 
-std::optional<std::u16string> ScriptedSearch::ToWide(std::string_view text) {
-    std::u16string wide;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            wide += static_cast<char16_t>(byte);
-            continue;
-        }
-        bool found = false;
-        for (const auto& [character, bytes] : kJapanese) {
-            if (text.substr(i, 2) == bytes) {
-                wide += character;
-                ++i;
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
-    }
-    return wide;
-}
-
 std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
     std::string text;
     exact = true;

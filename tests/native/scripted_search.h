@@ -22,7 +22,7 @@ class ScriptedSearch : public SearchPlatform, public SearchWindow {
 public:
     // Folder paths end in "\"; entries are returned in the order given, after "." and "..".
     std::map<std::u16string, std::vector<ScriptedFile>> folders;
-    std::array<std::string, kFolderBoxCount> boxes;
+    std::array<std::u16string, kFolderBoxCount> boxes;
     std::vector<std::string> log;
     std::vector<std::string> statusTexts;
     // Esc is held down at these polls (numbered from 1 in the order the run polls).
@@ -30,7 +30,6 @@ public:
     std::function<void()> onMessagePass;
     int polls = 0;
 
-    std::optional<std::u16string> ToWide(std::string_view text) override;
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
     // A folder's identity is its path in lower case, after the links below.
@@ -43,7 +42,7 @@ public:
     bool EscHeldDown() override;
     void PassMessages() override;
 
-    std::string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
+    std::u16string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
     void ShowStatus(std::string_view text, StatusPaint paint) override;
 
     DateTimeSeparators separators;

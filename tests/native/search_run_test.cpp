@@ -73,7 +73,7 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
         {u"D:\\Work\\B\\B1\\", {}},
         {u"D:\\Work\\C\\", {}},
     };
-    platform.boxes[0] = "D:\\Work\\";
+    platform.boxes[0] = u"D:\\Work\\";
     run.Run();
 
     std::vector<std::string> expected;
@@ -102,7 +102,7 @@ TEST_F(SearchRunTest, ListsDrawingFilesOnlyAndSortsThemOldestFirst) {
         {u"C:\\D\\folder.jww\\", {}},
         {u"C:\\D\\secret\\", {File("inside.jww")}},
     };
-    platform.boxes[0] = "C:\\D\\";
+    platform.boxes[0] = u"C:\\D\\";
     run.Run();
 
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\D\\old.JWW", "C:\\D\\read-only.jww", "C:\\D\\new.jww"}));
@@ -114,9 +114,9 @@ TEST_F(SearchRunTest, ListsDrawingFilesOnlyAndSortsThemOldestFirst) {
 
 TEST_F(SearchRunTest, EqualLinesAreListedOnceWhicheverBoxReachedThem) {
     platform.folders = {{u"C:\\Draw\\", {File("a.jww"), File("b.jww")}}};
-    platform.boxes[0] = "C:\\Draw\\";
-    platform.boxes[1] = "C:\\Draw\\";
-    platform.boxes[2] = "c:\\draw\\";
+    platform.boxes[0] = u"C:\\Draw\\";
+    platform.boxes[1] = u"C:\\Draw\\";
+    platform.boxes[2] = u"c:\\draw\\";
     run.Run();
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Draw\\a.jww", "C:\\Draw\\b.jww"}));
     auto visits = Visits();
@@ -124,11 +124,11 @@ TEST_F(SearchRunTest, EqualLinesAreListedOnceWhicheverBoxReachedThem) {
     EXPECT_EQ(std::count(visits.begin(), visits.end(), "list c:\\draw\\"), 1);
 }
 
-TEST_F(SearchRunTest, SkipsEmptyMissingAndUnconvertibleBoxesSilently) {
+TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
     platform.folders = {{u"E:\\Five\\", {File("five.jww")}}};
-    platform.boxes[2] = "E:\\Missing\\";
-    platform.boxes[3] = "E:\\\x81";  // a lone lead byte: no code page 932 text
-    platform.boxes[4] = "E:\\Five\\";
+    platform.boxes[2] = u"E:\\Missing\\";
+    platform.boxes[3] = u"E:\\Five\\five.jww";  // a file, not a folder
+    platform.boxes[4] = u"E:\\Five\\";
     workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
     run.Run();
     EXPECT_EQ(Paths(), std::vector<std::string>{"E:\\Five\\five.jww"});
@@ -152,7 +152,7 @@ TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParen
         {u"C:\\Data\\", {Folder("Sub"), File("a.jww")}},
         {u"C:\\Data\\Sub\\", {File("b.jww")}},
     };
-    platform.boxes[0] = "C:\\Data";
+    platform.boxes[0] = u"C:\\Data";
     run.Run();
     EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\Data\\", "list C:\\Data\\", "scan C:\\Data\\Sub\\",
                                                   "list C:\\Data\\Sub\\"}));
@@ -162,7 +162,7 @@ TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParen
 TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryEntryButTheFirstAndBeforeEveryDrawing) {
     platform.folders = {{u"C:\\P\\", {Folder("S"), File("x.txt"), File("a.jww"), File("b.jww")}},
                         {u"C:\\P\\S\\", {}}};
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     run.Run();
     // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
     std::vector<std::string> expected = {"esc", "scan C:\\P\\"};
@@ -176,7 +176,7 @@ TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryEntryButTheFirstAndBef
 
 TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) {
     platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     platform.escDownAtPoll = {1};
     run.Run();
     EXPECT_TRUE(aborted);
@@ -192,8 +192,8 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
         {u"C:\\P\\A\\", {File("a.jww")}},
         {u"C:\\P\\B\\", {File("b.jww")}},
     };
-    platform.boxes[0] = "C:\\P\\";
-    platform.boxes[1] = "C:\\P\\A\\";
+    platform.boxes[0] = u"C:\\P\\";
+    platform.boxes[1] = u"C:\\P\\A\\";
     // Poll 1 is box 1's; polls 2 and 3 come with "..", and A; Esc is down at the one for B.
     platform.escDownAtPoll = {4};
     run.Run();
@@ -207,7 +207,7 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
 
 TEST_F(SearchRunTest, EscWhenAFoldersFirstDrawingArrivesListsNothingOfIt) {
     platform.folders = {{u"C:\\P\\", {File("a.jww"), File("b.jww")}}};
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     // Box poll, then the scan's polls for "..", a.jww and b.jww; poll 5 is the listing's first.
     platform.escDownAtPoll = {5};
     run.Run();
@@ -217,7 +217,7 @@ TEST_F(SearchRunTest, EscWhenAFoldersFirstDrawingArrivesListsNothingOfIt) {
 
 TEST_F(SearchRunTest, EscPressedAndReleasedBetweenPollsIsNotSeen) {
     platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     run.Run();
     EXPECT_FALSE(aborted);
     EXPECT_EQ(results.Count(), 1u);
@@ -229,7 +229,7 @@ TEST_F(SearchRunTest, AStartDeliveredDuringTheRunIsIgnored) {
         {u"C:\\P\\A\\", {File("a.jww")}},
         {u"C:\\P\\B\\", {File("b.jww")}},
     };
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     int nestedStarts = 0;
     platform.onMessagePass = [&] {
         EXPECT_TRUE(run.Running());
@@ -245,10 +245,10 @@ TEST_F(SearchRunTest, AStartDeliveredDuringTheRunIsIgnored) {
 
 TEST_F(SearchRunTest, BoxesAreReadWhenTheRunReachesThem) {
     platform.folders = {{u"C:\\P\\", {Folder("A")}}, {u"C:\\P\\A\\", {}}, {u"C:\\Q\\", {File("q.jww")}}};
-    platform.boxes[0] = "C:\\P\\";
+    platform.boxes[0] = u"C:\\P\\";
     platform.onMessagePass = [&] {
-        platform.boxes[6] = "C:\\Q\\";  // typed while box 1 is walked: searched in this run
-        platform.boxes[0] = "C:\\Q\\";  // too late for box 1
+        platform.boxes[6] = u"C:\\Q\\";  // typed while box 1 is walked: searched in this run
+        platform.boxes[0] = u"C:\\Q\\";  // too late for box 1
     };
     run.Run();
     EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\Q\\q.jww"});
@@ -261,7 +261,7 @@ TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
         {u"C:\\\u56F3\u9762\\", {{u"\uD55C.jww", 0, ScriptedTime(1, 0, 0, 0)}, {u"\uAE00", kDirectory, 0}}},
         {u"C:\\\u56F3\u9762\\\uAE00\\", {File("in.jww")}},
     };
-    platform.boxes[0] = "C:\\\x90\x7D\x96\xCA\\";  // C:\図面\ .
+    platform.boxes[0] = u"C:\\\u56F3\u9762\\";  // C:\図面\ .
     run.Run();
 
     ASSERT_EQ(results.Count(), 2u);
@@ -277,7 +277,7 @@ TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
 
 TEST_F(SearchRunTest, APathTheLineCanNameKeepsNoSecondCopy) {
     platform.folders = {{u"C:\\\u8868\\", {File("a.jww")}}};
-    platform.boxes[0] = "C:\\\x95\x5C\\";  // C:\表\ .
+    platform.boxes[0] = u"C:\\\u8868\\";  // C:\表\ .
     run.Run();
     ASSERT_EQ(results.Count(), 1u);
     EXPECT_TRUE(results.At(0).widePath.empty());
@@ -300,7 +300,7 @@ TEST_F(SearchRunTest, ALinkBackToAFolderOnThePathIsNotEnteredAndTheWalkEnds) {
         {u"C:\\T\\a\\b\\back\\", u"C:\\T\\a\\"},    // a/b/back -> ../../a
         {u"C:\\T\\a\\b\\shared\\", u"C:\\S\\"},     // a folder linked in from elsewhere
     };
-    platform.boxes[0] = "C:\\T\\";
+    platform.boxes[0] = u"C:\\T\\";
     run.Run();
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\a\\b\\b.jww", "C:\\T\\a\\b\\shared\\s.jww",
                                                  "C:\\T\\t.jww"}));
@@ -314,9 +314,50 @@ TEST_F(SearchRunTest, ALinkToASiblingIsWalkedOncePerPath) {
         {u"C:\\T\\b\\", {Folder("to-a", kReparsePoint)}},
     };
     platform.links = {{u"C:\\T\\b\\to-a\\", u"C:\\T\\a\\"}};
-    platform.boxes[0] = "C:\\T\\";
+    platform.boxes[0] = u"C:\\T\\";
     run.Run();
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\b\\to-a\\a.jww"}));
+}
+
+}  // namespace
+
+namespace {
+
+// 가.jww and 나.jww both show as ?.jww: equal lines, yet two drawings. Only the same file
+// reached again (here through a box in other letter case) is one line.
+TEST_F(SearchRunTest, DrawingsWhoseLinesOnlyDifferOutsideTheCodePageAreEachListed) {
+    const std::uint64_t sameStamp = ScriptedTime(1, 9, 0, 0);
+    platform.folders = {{u"C:\\K\\", {{u"\uAC00.jww", 0, sameStamp}, {u"\uB098.jww", 0, sameStamp}}}};
+    platform.boxes[0] = u"C:\\K\\";
+    platform.boxes[1] = u"c:\\k\\";
+    run.Run();
+    std::vector<std::u16string> widePaths;
+    for (std::size_t i = 0; i < results.Count(); ++i) widePaths.push_back(results.At(i).widePath);
+    EXPECT_EQ(widePaths, (std::vector<std::u16string>{u"C:\\K\\\uAC00.jww", u"C:\\K\\\uB098.jww"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\K\\?.jww", "C:\\K\\?.jww"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A box text with characters outside code page 932 is walked as the box holds it; its
+// lines show "?" for them and keep the real paths.
+TEST_F(SearchRunTest, ABoxTextOutsideTheCodePageIsWalkedAsTheBoxHoldsIt) {
+    platform.folders = {
+        {u"D:\\\uB3C4\uBA74\\", {File("a.jww"), Folder("sub")}},  // 도면
+        {u"D:\\\uB3C4\uBA74\\sub\\", {File("b.jww")}},
+    };
+    platform.boxes[0] = u"D:\\\uB3C4\uBA74";  // typed without its separator
+    run.Run();
+    std::vector<std::string> listed;
+    for (const std::string& visit : Visits())
+        if (visit.starts_with("list ")) listed.push_back(visit);
+    EXPECT_EQ(listed, (std::vector<std::string>{"list D:\\??\\", "list D:\\??\\sub\\"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"D:\\??\\a.jww", "D:\\??\\sub\\b.jww"}));
+    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_EQ(results.At(0).widePath, u"D:\\\uB3C4\uBA74\\a.jww");
+    EXPECT_EQ(results.At(1).widePath, u"D:\\\uB3C4\uBA74\\sub\\b.jww");
 }
 
 }  // namespace

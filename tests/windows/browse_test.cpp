@@ -106,3 +106,31 @@ TEST(Browse, Button10FillsBox10) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names with no code page 932 form reach the dialog and come back as the system names them.
+TEST(Browse, FoldersOutsideTheCodePageKeepTheirNames) {
+    TempFolder tree;
+    const std::wstring foreign = tree.MakeFolder(L"\uB3C4\uBA74 \u00E9");  // 도면 é
+    RunningProgram::Options options;
+    options.folderName = L"\uD55C\uAE00";  // 한글
+    RunningProgram program(options);
+
+    struct Case {
+        const char* what;
+        std::wstring boxText;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"empty box: the program's folder", L"", program.Folder()},
+        {"a folder named outside the code page", foreign, foreign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.SetBoxText(1, c.boxText);
+        EXPECT_EQ(Browse(program, 1, Answer::kOpen), c.expected);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // application is a small recorder that writes down the path it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <type_traits>
@@ -78,6 +79,16 @@ protected:
         PostMessageW(list, WM_LBUTTONUP, 0, point);
     }
 
+    static void PressKey(WORD key) {
+        INPUT inputs[2] = {};
+        for (INPUT& input : inputs) {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+        }
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof(INPUT));
+    }
+
     DrawingAssociation association_;
     TempFolder work_;
     std::wstring record_ = work_.Path() + L"opened.txt";
@@ -127,6 +138,63 @@ TEST_F(OpenResultTest, NothingOpensOnAnEmptyListOrWithoutASelection) {
     ASSERT_TRUE(WaitForOpened(1));
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Opened(), std::vector<std::wstring>{tree.Path() + L"only.jww"});
+}
+
+// Two drawings whose names differ only outside code page 932, in a folder typed in such
+// characters: their lines read alike, yet each opens its own file.
+TEST_F(OpenResultTest, LinesThatReadAlikeOpenTheirOwnFiles) {
+    TempFolder tree;
+    const std::wstring folder = tree.MakeFolder(L"\uB3C4\uBA74");  // 도면
+    const std::wstring first = tree.MakeFile(L"\uB3C4\uBA74\\\uAC00.jww");   // 가.jww
+    const std::wstring second = tree.MakeFile(L"\uB3C4\uBA74\\\uB098.jww");  // 나.jww
+    for (const std::wstring& file : {first, second}) SetLocalWriteTime(file, 2004, 3, 9, 7, 5, 2);
+    RunningProgram program;
+    program.SetBoxText(1, folder);
+    ASSERT_TRUE(program.Search());
+    const std::vector<std::wstring> lines = program.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_TRUE(lines[0].ends_with(L" ━━ " + tree.Path() + L"??\\?.jww")) << "shown with \"?\" for what has no form";
+
+    DoubleClickLine(program.Controls().list, 0);
+    ASSERT_TRUE(WaitForOpened(1));
+    DoubleClickLine(program.Controls().list, 1);
+    ASSERT_TRUE(WaitForOpened(2));
+    std::vector<std::wstring> opened = Opened();
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::wstring>{first, second}));
+}
+
+// Enter on the selected line opens it as a double-click does; with no line selected it
+// opens nothing.
+TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
+    TempFolder tree;
+    SetLocalWriteTime(tree.MakeFile(L"first.jww"), 2001, 1, 1, 0, 0, 0);
+    const std::wstring second = tree.MakeFile(L"second.jww");
+    SetLocalWriteTime(second, 2002, 1, 1, 0, 0, 0);
+    RunningProgram program;
+    program.SetBoxText(1, tree.Path());
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.Lines().size(), 2u);
+
+    HWND list = program.Controls().list;
+    // A click on a line gives the list the keyboard focus.
+    LPARAM point = MAKELPARAM(12, 6);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    ASSERT_TRUE(remote::WaitUntil([&] { return program.FocusedWindow() == list; }, 5s));
+    SetForegroundWindow(program.Window());
+    ASSERT_TRUE(remote::WaitUntil([&] { return GetForegroundWindow() == program.Window(); }, 5s));
+
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    PressKey(VK_RETURN);
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitForOpened(1));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{second});
+    EXPECT_EQ(program.Lines().size(), 2u);
+    EXPECT_EQ(program.FocusedWindow(), list);
 }
 
 TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {

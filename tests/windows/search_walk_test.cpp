@@ -15,10 +15,12 @@ namespace {
 
 class TestWindow : public SearchWindow {
 public:
-    std::array<std::string, kFolderBoxCount> boxes;
+    std::array<std::wstring, kFolderBoxCount> boxes;
     std::vector<std::string> statusTexts;
 
-    std::string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
+    std::u16string BoxText(int number) override {
+        return std::u16string(AsU16(boxes.at(static_cast<std::size_t>(number - 1))));
+    }
     void ShowStatus(std::string_view text, StatusPaint) override { statusTexts.emplace_back(text); }
 };
 
@@ -49,7 +51,7 @@ protected:
         }
         return folders;
     }
-    std::string Box(std::wstring_view relative) const { return NarrowToCp932(temp.Path() + std::wstring(relative)); }
+    std::wstring Box(std::wstring_view relative) const { return temp.Path() + std::wstring(relative); }
 
     TempFolder temp;
     TestWindow window;
@@ -128,7 +130,7 @@ TEST_F(SearchWalkTest, OneFolderInTwoBoxesAndInTwoLetterCasesIsListedOnce) {
     temp.MakeFile(L"Draw\\b.jww");
     window.boxes[0] = Box(L"Draw\\");
     window.boxes[1] = Box(L"Draw\\");
-    std::string lower = Box(L"draw\\");
+    std::wstring lower = Box(L"draw\\");
     window.boxes[2] = lower;
     Run();
     EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{L"Draw\\a.jww", L"Draw\\b.jww"}));
@@ -169,7 +171,7 @@ TEST_F(SearchWalkTest, NamesOutsideTheCodePageAreWalkedAndKeptWithTheirRealPath)
     ASSERT_EQ(results.Count(), 1u);
     const ResultFile& found = results.At(0);
     EXPECT_EQ(std::wstring(AsWide(found.widePath)), file);
-    EXPECT_EQ(found.line.substr(found.pathStart), Box(L"??\\??.jww"));
+    EXPECT_EQ(found.line.substr(found.pathStart), NarrowToCp932(Box(L"??\\??.jww")));
     EXPECT_NE(GetFileAttributesW(std::wstring(AsWide(found.widePath)).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -259,7 +261,7 @@ TEST_F(SearchWalkTest, AChainTwoThousandFoldersDeepIsWalkedToItsEnd) {
         shortPathTemp.MakeFile(chain + L"deep.jww");
     std::wstring deepFile = shortPathTemp.Path() + chain + L"deep.jww";
     ASSERT_NE(GetFileAttributesW(FileSystemPath(deepFile).c_str()), INVALID_FILE_ATTRIBUTES);
-    window.boxes[0] = NarrowToCp932(shortPathTemp.Path());
+    window.boxes[0] = shortPathTemp.Path();
     Run();
     ASSERT_EQ(results.Count(), 1u);
     EXPECT_EQ(WidenCp932(std::string_view(results.At(0).line).substr(results.At(0).pathStart)), deepFile);
@@ -283,6 +285,43 @@ TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
     // The window has its turn before every entry after the first while the folder (with
     // "." and "..") is scanned, and before every drawing while they are listed.
     EXPECT_EQ(messagePasses, kEntries + 1 + kEntries / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Two drawings whose names differ only in characters outside code page 932 make the
+// same line; both are listed, each with its own real path.
+TEST_F(SearchWalkTest, TwoDrawingsThatShowAsTheSameLineAreBothListed) {
+    const std::wstring first = temp.MakeFile(L"\uAC00.jww");   // 가.jww
+    const std::wstring second = temp.MakeFile(L"\uB098.jww");  // 나.jww
+    for (const std::wstring& file : {first, second}) SetLocalWriteTime(file, 2004, 3, 9, 7, 5, 2);
+    window.boxes[0] = Box(L"");
+    window.boxes[1] = Box(L"");  // the same files reached again stay one line each
+    Run();
+    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_EQ(results.At(0).line, results.At(1).line);
+    std::vector<std::wstring> files = ListedFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"\uAC00.jww", L"\uB098.jww"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A box text with characters outside code page 932 (typed, or chosen with Browse) is
+// walked as the box holds it; the lines show "?" for those characters and keep the real paths.
+TEST_F(SearchWalkTest, ABoxNamingAFolderOutsideTheCodePageIsWalkedAsTheBoxHoldsIt) {
+    const std::wstring folder = temp.MakeFolder(L"\uB3C4\uBA74 \u00E9");  // 도면 é
+    const std::wstring file = temp.MakeFile(L"\uB3C4\uBA74 \u00E9\\sub\\a.jww");
+    window.boxes[0] = folder.substr(0, folder.size() - 1);  // typed without its separator
+    Run();
+    ASSERT_EQ(results.Count(), 1u);
+    EXPECT_EQ(std::wstring(AsWide(results.At(0).widePath)), file);
+    EXPECT_EQ(results.At(0).line.substr(results.At(0).pathStart), NarrowToCp932(Box(L"?? ?\\sub\\a.jww")));
+    EXPECT_EQ(ListedFolders(), (std::vector<std::string>{"?? ?\\", "?? ?\\sub\\"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <winioctl.h>  // after windows.h, whose types it uses
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +66,12 @@ std::vector<std::wstring> Names(const std::wstring& folder) {
     } while (FindNextFileW(find.Get(), &data));
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string NamesText(const std::wstring& folder) {
+    std::string text;
+    for (const std::wstring& name : Names(folder)) text += (text.empty() ? "" : " ") + std::string(name.begin(), name.end());
+    return text;
 }
 
 bool IsReadOnly(const std::wstring& path) {
@@ -163,6 +171,70 @@ TEST_F(SettingsFileTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) 
     // Nothing stuck: once the other program lets go, the next save goes through.
     EXPECT_TRUE(WriteSettingsFile(file, kWorkedExample));
     EXPECT_EQ(ReadRaw(file), kWorkedExample);
+}
+
+// A run ended between writing its new file and moving it over the old one leaves the new
+// file behind. Whatever earlier runs left, a save goes through, and leftovers do not pile
+// up: the temporary name is always the same one, and the save takes it over.
+TEST_F(SettingsFileTest, ATemporaryFileLeftByAnEarlierRunStopsNoSave) {
+    const std::wstring pidName = L"Quillmere.dat.new" + std::to_wstring(GetCurrentProcessId());
+    struct Case {
+        const char* what;
+        std::wstring leftover;
+        std::vector<std::wstring> namesAfter;
+    };
+    const Case cases[] = {
+        {"the temporary name of a save", L"Quillmere.dat.new", {L"Quillmere.dat"}},
+        {"a name with this process's id, as earlier builds made it", pidName, {L"Quillmere.dat", pidName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw(file, kOldSettings);
+        WriteRaw(temp.Path() + c.leftover, kOldSettings + kOldSettings);  // longer than what is saved
+        EXPECT_TRUE(WriteSettingsFile(file, kWorkedExample));
+        EXPECT_EQ(ReadRaw(file), kWorkedExample);
+        EXPECT_EQ(Names(temp.Path()), c.namesAfter);
+        DeleteFileW((temp.Path() + c.leftover).c_str());
+    }
+}
+
+// Another copy of the program saving at the same moment holds the temporary file open: the
+// save waits a little for it, and gives up, keeping the old file and leaving the other's
+// file alone, only when it is held on.
+TEST_F(SettingsFileTest, ATemporaryFileHeldOpenByAnotherSaveIsWaitedFor) {
+    const std::wstring temporary = file + L".new";
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds heldFor;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"let go after a moment", std::chrono::milliseconds(200), true},
+        {"held throughout", std::chrono::milliseconds(3000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw(file, kOldSettings);
+        KernelHandle other(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(other.Valid());
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(c.heldFor);
+            other.Close();
+        });
+        const bool saved = WriteSettingsFile(file, kWorkedExample);
+        const bool otherStillOpen = !c.saved && other.Valid();
+        const std::string names = NamesText(temp.Path());
+        letGo.join();
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(ReadRaw(file), c.saved ? kWorkedExample : kOldSettings);
+        if (!c.saved) {
+            EXPECT_TRUE(otherStillOpen);
+            EXPECT_EQ(names, "Quillmere.dat Quillmere.dat.new") << "the other save's file is not ours to delete";
+        }
+        DeleteFileW(temporary.c_str());
+        EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+    }
 }
 
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderCreatesNothing) {

@@ -77,6 +77,24 @@ TEST(SettingsAtClose, AMinimisedWindowStoresItsRectangleFromBefore) {
     EXPECT_EQ(bytes->substr(0, SettingsText(150, 90, 640, 420).size()), SettingsText(150, 90, 640, 420));
 }
 
+TEST(SettingsAtClose, AWindowMaximisedThenMinimisedStoresTheMaximisedRectangle) {
+    RunningProgram program({SettingsText(150, 90, 640, 420), -1, true});
+    ShowWindowAsync(program.Window(), SW_MAXIMIZE);
+    RECT maximised{};
+    ASSERT_TRUE(remote::WaitUntil([&] {
+        maximised = remote::WindowRect(program.Window());
+        return IsZoomed(program.Window()) && maximised.right - maximised.left > 640;
+    }, 5s));
+    ShowWindowAsync(program.Window(), SW_MINIMIZE);
+    ASSERT_TRUE(remote::WaitUntil([&] { return IsIconic(program.Window()) != FALSE; }, 5s));
+    ASSERT_TRUE(program.CloseAndWait());
+    const std::string expected = SettingsText(maximised.left, maximised.top, maximised.right - maximised.left,
+                                              maximised.bottom - maximised.top);
+    std::optional<std::string> bytes = program.SettingsBytes();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->substr(0, expected.size()), expected);
+}
+
 TEST(SettingsAtStart, AppliesBoundsAndBoxes) {
     struct Case {
         int left, top, width, height;
