@@ -54,11 +54,10 @@ bool MayReplace(const std::wstring& path) {
     return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
 }
 
-// Beside the settings file, so that the move stays on one volume; the process id keeps two
-// copies of the program that close at once off each other's file.
-std::wstring TemporaryPathFor(const std::wstring& path) {
-    return path + L".new" + std::to_wstring(GetCurrentProcessId());
-}
+// Beside the settings file, so that the move stays on one volume. Always the same name: a
+// file that an earlier run left under it is taken over and moved away by the next save,
+// so such files never pile up.
+std::wstring TemporaryPathFor(const std::wstring& path) { return path + L".new"; }
 
 }  // namespace
 

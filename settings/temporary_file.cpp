@@ -5,10 +5,16 @@
 #include <algorithm>
 
 TemporaryFile::TemporaryFile(std::wstring path) {
-    // CREATE_NEW: whatever already stands under this name belongs to someone else. Others
-    // may read the new file, as they may the settings file, but not write it.
-    file_ = KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Another save writes its file in a few milliseconds; a virus scanner may hold a new
+    // file a little longer. Past this, the old settings file stays as it is.
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMilliseconds = 50;
+    for (int attempt = 1;; ++attempt) {
+        file_ = KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file_.Valid() || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kAttempts) break;
+        Sleep(kPauseMilliseconds);
+    }
     if (file_.Valid()) path_ = std::move(path);
 }
 

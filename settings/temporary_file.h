@@ -10,8 +10,10 @@
 
 class TemporaryFile {
 public:
-    // Creates the file at `path`, which must not exist yet: a file found there is not ours
-    // to overwrite or delete.
+    // Creates the file at `path`, emptying one that an earlier run left there. It is opened
+    // without sharing, so a file that another copy of the program is writing at the same
+    // moment is never taken from it: that one is waited for a short while, and when it is
+    // held on, nothing is created.
     explicit TemporaryFile(std::wstring path);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
