@@ -81,6 +81,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: return MsgSetFocus();
     case WM_SYSCOMMAND: return MsgSysCommand(message, wParam, lParam);
     case WM_SETTINGCHANGE: return MsgSettingChange(message, wParam, lParam);
+    case WM_WINDOWPOSCHANGED: return MsgWindowPosChanged(message, wParam, lParam);
     default: return Default(message, wParam, lParam);
     }
 }
@@ -143,6 +144,11 @@ LRESULT Form::MsgSettingChange(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
+LRESULT Form::MsgWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsZoomed(Handle())) GetWindowRect(Handle(), &maximisedRect_);
+    return Default(message, wParam, lParam);
+}
+
 void Form::Show(int showCommand) {
     if (IsMinimisingCommand(showCommand)) {
         ShowWindow(Handle(), showCommand);
@@ -169,9 +175,13 @@ Bounds Form::GetBounds() const {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
         GetWindowPlacement(Handle(), &placement);
-        rect = placement.rcNormalPosition;
-        POINT offset = WorkAreaOffset(Handle());
-        OffsetRect(&rect, offset.x, offset.y);
+        if ((placement.flags & WPF_RESTORETOMAXIMIZED) && !IsRectEmpty(&maximisedRect_)) {
+            rect = maximisedRect_;
+        } else {
+            rect = placement.rcNormalPosition;
+            POINT offset = WorkAreaOffset(Handle());
+            OffsetRect(&rect, offset.x, offset.y);
+        }
     } else {
         GetWindowRect(Handle(), &rect);
     }

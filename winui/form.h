@@ -36,7 +36,8 @@ public:
     void Show(int showCommand);
     bool Shown() const { return shown_; }
 
-    // The outer rectangle in screen pixels; for a minimised window the one it had before.
+    // The outer rectangle in screen pixels; for a minimised window the one it had before:
+    // the maximised rectangle when it was maximised then.
     Bounds GetBounds() const;
     // Each moves or resizes the window at once and keeps the other three as they are.
     void SetLeft(int left);
@@ -66,6 +67,7 @@ private:
     LRESULT MsgSetFocus();
     LRESULT MsgSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgSettingChange(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT MsgWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     void RunOnShow();
@@ -73,6 +75,9 @@ private:
 
     WindowHandle window_;
     HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
+    // The last rectangle of the window while maximised. A minimised window's placement
+    // keeps only the normal rectangle, and says whether it will come back maximised.
+    RECT maximisedRect_{};
     bool shown_ = false;
 };
 
