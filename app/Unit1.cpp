@@ -177,11 +177,16 @@ void TForm1::Button1Click(winui::Button& sender) {
 }
 
 void TForm1::Button11Click() {
-    // Lines that went in with painting held show once the handler ends, however it ends.
-    struct ShowLinesAtEnd {
+    // Lines that went in with painting held show once the handler ends, however it ends;
+    // so does the last searching text, which names the folder where an error stopped it.
+    struct ShowPendingAtEnd {
         winui::ListBox& list;
-        ~ShowLinesAtEnd() { list.ShowPendingLines(); }
-    } showLines{ListBox1};
+        winui::StatusBar& status;
+        ~ShowPendingAtEnd() {
+            list.ShowPendingLines();
+            status.ShowPendingTextNow();
+        }
+    } showPending{ListBox1, StatusBar1};
     search_.Run();
 }
 

@@ -43,6 +43,13 @@ void StatusBar::ShowPendingText() {
     lastPaint_ = now;
 }
 
+void StatusBar::ShowPendingTextNow() {
+    if (textHandedOver_ || !Handle()) return;
+    HandOverText();
+    UpdateWindow(Handle());
+    lastPaint_ = std::chrono::steady_clock::now();
+}
+
 void StatusBar::RepaintAtOnce() {
     if (!Handle()) return;
     HandOverText();

@@ -28,6 +28,10 @@ public:
     // At a message pass: hands over a text not yet shown, when the line was last painted
     // a tenth of a second ago or more, so that the pass paints it.
     void ShowPendingText();
+    // Hands over a text not yet shown and paints it before the call returns, however
+    // recently the line was painted: for the end of a search, which an error may cut short
+    // with an older text still on screen.
+    void ShowPendingTextNow();
 
 private:
     void HandOverText();
