@@ -107,6 +107,8 @@ void TForm1::WireEvents() {
     for (winui::Button* button : browseButtons_) button->OnClick = [this](winui::Button& sender) { Button1Click(sender); };
     Button11.OnClick = [this](winui::Button&) { Button11Click(); };
     ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
+    // Enter opens the selected line as a double-click does, as in any list of files.
+    ListBox1.OnEnterKey = [this] { ListBox1DblClick(); };
     ListBox1.OnLongWork = [this] { platform_.PassMessages(); };
 }
 

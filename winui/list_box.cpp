@@ -1,10 +1,13 @@
 #include "winui/list_box.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <stdexcept>
 
 #include "func/cp932_convert.h"
 #include "search/search_texts.h"
+#include "winui/application.h"
 
 namespace winui {
 
@@ -12,6 +15,37 @@ void ListBox::Create(HWND parent, const Rect& rect, int itemHeight) {
     CreateHandle({L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
                   WS_EX_CLIENTEDGE, parent, rect, L""});
     SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
+    SetWindowSubclass(Handle(), &ListBox::KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// Enter on a line: the main window handles its keys as a dialog does, which would take
+// Enter for a default button that it does not have unless the list asks for the key.
+LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
+    auto* list = reinterpret_cast<ListBox*>(self);
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_KEYDOWN:
+        if (wParam != VK_RETURN) break;
+        try {
+            if (list->OnEnterKey) list->OnEnterKey();
+        } catch (...) {
+            if (Application* application = Application::Current()) application->ShowCurrentException();
+        }
+        return 0;
+    case WM_CHAR:
+        if (wParam == L'\r') return 0;  // no search for a line that begins with it
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, &ListBox::KeyProc, 0);
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 int ListBox::Count() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }

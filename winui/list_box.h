@@ -31,6 +31,8 @@ public:
     void ShowPendingLines(bool now = true);
 
     std::function<void()> OnDblClick;
+    // Enter pressed while the list has the keyboard focus.
+    std::function<void()> OnEnterKey;
     // Called now and then while the control takes all lines anew, so that the window can
     // stay responsive meanwhile.
     std::function<void()> OnLongWork;
@@ -41,6 +43,8 @@ public:
     void LinesReordered() override;
 
 private:
+    static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                    DWORD_PTR self);
     void HoldRedraw();
     void RemoveAllLines();
     void InsertLine(std::size_t position, const std::string& line);
