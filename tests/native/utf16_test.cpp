@@ -31,7 +31,9 @@ TEST(Utf16, LetterCaseIsIgnoredForTheScriptsItKnows) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(utf16::EqualIgnoringCase(c.a, c.b), c.equal);
         EXPECT_EQ(utf16::EqualIgnoringCase(c.b, c.a), c.equal);
-        if (c.equal) EXPECT_EQ(utf16::HashIgnoringCase(c.a), utf16::HashIgnoringCase(c.b));
+        if (c.equal) {
+            EXPECT_EQ(utf16::HashIgnoringCase(c.a), utf16::HashIgnoringCase(c.b));
+        }
     }
     EXPECT_NE(utf16::HashIgnoringCase(u"\uAC00.jww"), utf16::HashIgnoringCase(u"\uB098.jww"));
 }
