@@ -1,8 +1,9 @@
 # The Windows side: the adapters over the Win32 API, the program and its helpers.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+target_compile_definitions(quillmere_options INTERFACE
+  UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 if(MINGW)
   # One self-contained executable: no MinGW runtime DLLs beside it.
-  add_link_options(-static -static-libgcc -static-libstdc++)
+  target_link_options(quillmere_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 
 if(CMAKE_CROSSCOMPILING)
@@ -21,6 +22,6 @@ add_library(quillmere_windows STATIC
 target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
 
 # The program itself: window layer, main window, settings, opening results.
-include(${CMAKE_CURRENT_LIST_DIR}/program.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)

@@ -70,7 +70,10 @@ std::vector<std::wstring> Names(const std::wstring& folder) {
 
 std::string NamesText(const std::wstring& folder) {
     std::string text;
-    for (const std::wstring& name : Names(folder)) text += (text.empty() ? "" : " ") + std::string(name.begin(), name.end());
+    for (const std::wstring& name : Names(folder)) {
+        if (!text.empty()) text += ' ';
+        text.append(name.begin(), name.end());
+    }
     return text;
 }
 

@@ -68,7 +68,7 @@ TEST(SettingsAtClose, AMaximisedWindowStoresTheMaximisedRectangle) {
 }
 
 TEST(SettingsAtClose, AMinimisedWindowStoresItsRectangleFromBefore) {
-    RunningProgram program({SettingsText(150, 90, 640, 420), -1, true});
+    RunningProgram program({SettingsText(150, 90, 640, 420), -1, true, {}});
     ShowWindowAsync(program.Window(), SW_MINIMIZE);
     ASSERT_TRUE(remote::WaitUntil([&] { return IsIconic(program.Window()) != FALSE; }, 5s));
     ASSERT_TRUE(program.CloseAndWait());
@@ -78,7 +78,7 @@ TEST(SettingsAtClose, AMinimisedWindowStoresItsRectangleFromBefore) {
 }
 
 TEST(SettingsAtClose, AWindowMaximisedThenMinimisedStoresTheMaximisedRectangle) {
-    RunningProgram program({SettingsText(150, 90, 640, 420), -1, true});
+    RunningProgram program({SettingsText(150, 90, 640, 420), -1, true, {}});
     ShowWindowAsync(program.Window(), SW_MAXIMIZE);
     RECT maximised{};
     ASSERT_TRUE(remote::WaitUntil([&] {
@@ -103,7 +103,7 @@ TEST(SettingsAtStart, AppliesBoundsAndBoxes) {
         SCOPED_TRACE(c.left);
         std::string settings = SettingsText(c.left, c.top, c.width, c.height) +
                                "C:\\\x90\x7d\x96\xca\\\r\n" /* C:\図面\ */ + "\r\n" + " x \r\n";
-        RunningProgram program({settings, -1, true});
+        RunningProgram program({settings, -1, true, {}});
         ExpectBounds(program.Window(), c.left, c.top, c.width, c.height);
         EXPECT_EQ(program.BoxText(1), L"C:\\図面\\");
         EXPECT_EQ(program.BoxText(2), L"");
@@ -115,7 +115,7 @@ TEST(SettingsAtStart, AppliesBoundsAndBoxes) {
 
 TEST(SettingsAtStart, ShownMinimisedLoadsWhenFirstRestored) {
     std::string settings = SettingsText(120, 80, 600, 420) + "C:\\Work\\\r\n";
-    RunningProgram program({settings, SW_SHOWMINNOACTIVE, false});
+    RunningProgram program({settings, SW_SHOWMINNOACTIVE, false, {}});
     ASSERT_TRUE(remote::WaitUntil([&] { return IsIconic(program.Window()) != FALSE; }, 10s));
     remote::MainWindowControls controls = remote::FindMainWindowControls(program.Window());
     EXPECT_EQ(remote::WindowText(controls.edits[0]), L"") << "nothing is loaded before the window is shown";
@@ -129,7 +129,7 @@ TEST(SettingsAtStart, ShownMinimisedLoadsWhenFirstRestored) {
 
 TEST(SettingsAtClose, AWindowNeverShownLeavesTheFileAsItWas) {
     const std::string settings = "1\r\n2\r\n3\r\n";  // not a file the program would write
-    RunningProgram program({settings, SW_SHOWMINNOACTIVE, false});
+    RunningProgram program({settings, SW_SHOWMINNOACTIVE, false, {}});
     ASSERT_TRUE(remote::WaitUntil([&] { return IsIconic(program.Window()) != FALSE; }, 10s));
     ASSERT_TRUE(program.CloseAndWait());
     EXPECT_EQ(program.SettingsBytes(), settings);
