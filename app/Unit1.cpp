@@ -4,9 +4,10 @@
 
 #include "app/form_texts.h"
 #include "app/resource.h"
+#include "base/scope_exit.h"
 #include "func/Func_.h"
 #include "func/cp932.h"
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "func/utf16.h"
 #include "results/result_path.h"
 #include "results/shell_open.h"
@@ -181,14 +182,10 @@ void TForm1::Button1Click(winui::Button& sender) {
 void TForm1::Button11Click() {
     // Lines that went in with painting held show once the handler ends, however it ends;
     // so does the last searching text, which names the folder where an error stopped it.
-    struct ShowPendingAtEnd {
-        winui::ListBox& list;
-        winui::StatusBar& status;
-        ~ShowPendingAtEnd() {
-            list.ShowPendingLines();
-            status.ShowPendingTextNow();
-        }
-    } showPending{ListBox1, StatusBar1};
+    ScopeExit showPending([this] {
+        ListBox1.ShowPendingLines();
+        StatusBar1.ShowPendingTextNow();
+    });
     search_.Run();
 }
 

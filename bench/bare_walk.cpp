@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "func/cp932_convert.h"
-#include "search/find_handle.h"
+#include "base/cp932_convert_win.h"
+#include "base/handles_win.h"
 #include "search/search_run.h"
 
 WalkCount BareWalk(const std::wstring& root) {

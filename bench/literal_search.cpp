@@ -4,11 +4,11 @@
 
 #include <chrono>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "search/search_run.h"
 #include "search/windows_collation.h"
 #include "search/windows_search_platform.h"
-#include "winui/handles.h"
+#include "base/handles_win.h"
 
 namespace {
 

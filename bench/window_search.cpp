@@ -9,7 +9,7 @@
 #include "app/Unit1.h"
 #include "app/form_texts.h"
 #include "bench/responsiveness.h"
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "search/search_texts.h"
 #include "winui/application.h"
 

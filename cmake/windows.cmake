@@ -13,7 +13,8 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 add_library(quillmere_windows STATIC
-  func/cp932_convert.cpp
+  base/cp932_convert_win.cpp
+  base/long_path_win.cpp
   search/windows_search_platform.cpp
   search/windows_collation.cpp
   settings/settings_file.cpp

@@ -1,6 +1,6 @@
 #include "results/result_path.h"
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "search/result_line.h"
 
 std::optional<std::wstring> PathOfResult(const ResultFile& file) {

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "search/windows_search_platform.h"
+#include "base/long_path_win.h"
 
 std::wstring ShellPath(const std::wstring& path) {
     if (path.size() < MAX_PATH) return path;

@@ -1,20 +1,10 @@
 #include "search/search_run.h"
 
+#include "base/scope_exit.h"
 #include "func/utf16.h"
 #include "search/search_texts.h"
 
 namespace {
-
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 bool IsDotEntry(std::u16string_view name) { return name == u"." || name == u".."; }
 
@@ -42,7 +32,8 @@ bool IsDrawingFile(const DirectoryEntry& entry) {
 
 void SearchRun::Run() {
     if (running_) return;
-    RunningFlag running(running_);
+    running_ = true;
+    ScopeExit notRunning([this] { running_ = false; });
 
     results_.Clear();
     results_.SetSorted(false);

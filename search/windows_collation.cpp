@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 
 int WindowsCollation::Compare(std::string_view a, std::string_view b) const {
     std::wstring wideA = WidenCp932(a);

@@ -1,9 +1,8 @@
 #include "search/windows_search_platform.h"
 
-#include "func/cp932_convert.h"
-#include "search/find_handle.h"
-#include "search/long_path.h"
-#include "winui/handles.h"
+#include "base/cp932_convert_win.h"
+#include "base/handles_win.h"
+#include "base/long_path_win.h"
 
 namespace {
 
@@ -40,23 +39,6 @@ private:
     WIN32_FIND_DATAW data_{};
     bool pending_ = false;  // the first entry came with FindFirstFileExW and is not yet handed out
 };
-
-}  // namespace
-
-std::wstring FileSystemPath(std::wstring_view path) {
-    if (path.size() < kLongPathFrom) return std::wstring(path);
-    std::wstring input(path);
-    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return input;
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return input;
-    full.resize(length);
-    if (input.back() == L'\\' && full.back() != L'\\') full += L'\\';
-    return std::wstring(AsWide(ExtendedLengthPath(AsU16(full))));
-}
-
-namespace {
 
 std::string ReadLocaleText(LCTYPE type) {
     wchar_t buffer[16] = {};

@@ -44,9 +44,5 @@ private:
     bool escHeld_ = false;
 };
 
-// The path as the file system functions take it: a long one in its extended-length form,
-// made absolute first, since that form is taken literally.
-std::wstring FileSystemPath(std::wstring_view path);
-
 // Reads the user's regional date and time separators.
 DateTimeSeparators ReadRegionalSeparators();

@@ -4,23 +4,14 @@
 
 #include <new>
 
-#include "func/cp932_convert.h"
-#include "search/long_path.h"
-#include "winui/handles.h"
+#include "base/handles_win.h"
+#include "base/long_path_win.h"
 #include "settings/temporary_file.h"
 
 namespace {
 
 constexpr int kLineCount = 14;
 constexpr DWORD kChunkSize = 64 * 1024;
-
-// The path as the file system is to be given it. The program's own path may come close to
-// MAX_PATH, and the temporary name beside it runs a few characters further; the
-// extended-length form has no such limit.
-std::wstring SystemPath(const std::wstring& path) {
-    if (path.size() < kLongPathFrom) return path;
-    return std::wstring(AsWide(ExtendedLengthPath(AsU16(path))));
-}
 
 bool IsFileAt(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -61,10 +52,13 @@ std::wstring TemporaryPathFor(const std::wstring& path) { return path + L".new";
 
 }  // namespace
 
+// The program's own path may come close to MAX_PATH, and the temporary name beside it runs a
+// few characters further: both go to the system through FileSystemPath, whose
+// extended-length form has no such limit.
 std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
     try {
-        const std::wstring source = SystemPath(path);
+        const std::wstring source = FileSystemPath(path);
         if (!IsFileAt(source)) return std::nullopt;
         KernelHandle file(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -80,9 +74,9 @@ bool WriteSettingsFile(const std::wstring& path, std::string_view bytes) {
     // temporary name would land in the current folder.
     if (path.empty()) return false;
     try {
-        const std::wstring target = SystemPath(path);
+        const std::wstring target = FileSystemPath(path);
         if (!MayReplace(target)) return false;
-        TemporaryFile replacement(SystemPath(TemporaryPathFor(path)));
+        TemporaryFile replacement(FileSystemPath(TemporaryPathFor(path)));
         return replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(target);
     } catch (...) {
         return false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "winui/handles.h"
+#include "base/handles_win.h"
 
 class TemporaryFile {
 public:

@@ -1,6 +1,6 @@
 #include "winui/application.h"
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "winui/form.h"
 
 namespace winui {

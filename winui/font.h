@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "winui/handles.h"
+#include "base/handles_win.h"
 
 namespace winui {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "winui/handles.h"
+#include "base/handles_win.h"
 
 namespace winui {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "search/search_texts.h"
 #include "winui/application.h"
 

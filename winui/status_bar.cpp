@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 
 namespace winui {
 

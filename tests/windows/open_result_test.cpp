@@ -8,7 +8,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "results/result_path.h"
 #include "results/shell_open.h"
 #include "running_program.h"

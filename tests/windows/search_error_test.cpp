@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/Unit1.h"
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "temp_folder.h"

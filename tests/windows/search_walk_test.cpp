@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
+#include "base/long_path_win.h"
 #include "search/search_run.h"
 #include "search/search_texts.h"
 #include "search/windows_collation.h"

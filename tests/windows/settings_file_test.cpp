@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "search/find_handle.h"
-#include "winui/handles.h"
+#include "base/handles_win.h"
+#include "base/long_path.h"
+#include "base/long_path_win.h"
+#include "base/scope_exit.h"
 #include "settings/settings_file.h"
 #include "settings/settings_format.h"
 #include "temp_folder.h"
@@ -118,6 +120,29 @@ TEST_F(SettingsFileTest, APathJustUnderTheClassicLimitIsSavedAndRead) {
     ASSERT_TRUE(WriteSettingsFile(path, kWorkedExample));
     EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
     EXPECT_EQ(Names(folder), std::vector<std::wstring>{name});
+}
+
+// The extended-length form is taken literally: a long path that is relative, or that
+// climbs out of a folder with "..", reaches the file only once it has been made absolute.
+TEST_F(SettingsFileTest, ALongPathIsMadeAbsoluteBeforeItTakesTheExtendedForm) {
+    const std::wstring name = L"Quillmere.dat";
+    const std::wstring folder = temp.MakeFolder(std::wstring(150, L'd') + L"\\" + std::wstring(100, L'e'));
+    const std::wstring absolute = folder + name;
+    wchar_t previous[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(temp.Path().c_str()));
+    ScopeExit restore([&] { SetCurrentDirectoryW(previous); });
+
+    const std::wstring relative = absolute.substr(temp.Path().size());
+    const std::wstring climbing = temp.Path() + L"missing\\..\\" + relative;
+    for (const std::wstring& path : {relative, climbing}) {
+        SCOPED_TRACE(std::string(path.begin(), path.begin() + 40));
+        ASSERT_GE(path.size(), kLongPathFrom);
+        ASSERT_TRUE(WriteSettingsFile(path, kWorkedExample));
+        EXPECT_EQ(ReadRaw(FileSystemPath(absolute)), kWorkedExample);
+        EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
+        ASSERT_TRUE(DeleteFileW(FileSystemPath(absolute).c_str()));
+    }
 }
 
 TEST_F(SettingsFileTest, MissingFileReadsAsNothing) {

@@ -2,7 +2,7 @@
 // writes it when the window closes.
 #include <gtest/gtest.h>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "running_program.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "temp_folder.h"
 
-#include "search/windows_search_platform.h"
-#include "winui/handles.h"
+#include "base/handles_win.h"
+#include "base/long_path_win.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ bool RunAndWait(std::wstring commandLine) {
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                         &startup, &process))
         return false;
-    WaitForSingleObject(process.hProcess, 30000);
+    KernelHandle processHandle(process.hProcess);
+    KernelHandle threadHandle(process.hThread);
+    WaitForSingleObject(processHandle.Get(), 30000);
     DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(processHandle.Get(), &exitCode);
     return exitCode == 0;
 }
 
@@ -60,8 +60,8 @@ void RemoveDirectoryLink(const std::wstring& path) {
 
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((FileSystemPath(folder) + L"*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    FindHandle find(FindFirstFileW((FileSystemPath(folder) + L"*").c_str(), &data));
+    if (find.Valid()) {
         do {
             std::wstring name = data.cFileName;
             if (name == L"." || name == L"..") continue;
@@ -74,9 +74,9 @@ void RemoveTree(const std::wstring& folder) {
                 RemoveDirectoryLink(path);
             else
                 DeleteFileW(systemPath.c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+        } while (FindNextFileW(find.Get(), &data));
     }
+    find.Close();  // a folder with a search open in it cannot be removed
     RemoveDirectoryW(FileSystemPath(folder).c_str());
 }
 
@@ -126,12 +126,13 @@ bool TempFolder::RunLinuxScript(const std::string& script) const {
     std::string done(doneUnix.begin(), doneUnix.end());
     std::string text = "set -e\ncd '" + std::string(folderUnix.begin(), folderUnix.end()) + "'\n" + script +
                        "\ntouch '" + done + "'\n";
-    HANDLE file = CreateFileW((scriptPath + L".sh").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    {
+        KernelHandle file(CreateFileW((scriptPath + L".sh").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid()) return false;
+        DWORD written = 0;
+        WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
     bool started = RunUnixCommand(L"/bin/sh \"" + scriptUnix + L"\"");
     // "start /wait" may return before a Linux program has ended: the script marks its end.
     bool finished = false;
@@ -162,12 +163,11 @@ std::wstring TempFolder::MakeFile(std::wstring_view relative) const {
     std::wstring path = path_ + std::wstring(relative);
     std::size_t slash = std::wstring(relative).rfind(L'\\');
     if (slash != std::wstring::npos) MakeFolder(relative.substr(0, slash));
-    HANDLE file = CreateFileW(FileSystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a test file");
+    KernelHandle file(CreateFileW(FileSystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) throw std::runtime_error("cannot create a test file");
     DWORD written = 0;
-    WriteFile(file, "jww", 3, &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), "jww", 3, &written, nullptr);
     return path;
 }
 

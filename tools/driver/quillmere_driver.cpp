@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "winui/handles.h"
+#include "base/handles_win.h"
 
 namespace remote {
 

@@ -1,4 +1,4 @@
-#include "func/cp932_convert.h"
+#include "base/cp932_convert_win.h"
 
 #include <windows.h>
 

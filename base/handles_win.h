@@ -1,0 +1,92 @@
+#pragma once
+// Owners for the system's handles, each released on every way out. One template over the
+// function that releases a handle and the value that means "none" makes the kernel, find
+// and GDI owners; a window is owned apart, since a child may already be gone with its parent.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <utility>
+
+template <typename Handle, auto Release, std::intptr_t kNoneValue = 0>
+class UniqueHandle {
+public:
+    static Handle None() noexcept { return reinterpret_cast<Handle>(kNoneValue); }
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
+    ~UniqueHandle() { Close(); }
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, None())) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, None());
+        }
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+    Handle Get() const noexcept { return handle_; }
+    bool Valid() const noexcept { return handle_ != None(); }
+    // Releases the handle before the owner goes, where something must wait for that.
+    void Close() noexcept {
+        if (Valid()) Release(std::exchange(handle_, None()));
+    }
+
+private:
+    Handle handle_ = None();
+};
+
+namespace handle_release {
+// The system's functions are imported from DLLs, so their addresses are no constants:
+// these are what the owners name instead.
+inline void Kernel(HANDLE handle) noexcept { CloseHandle(handle); }
+inline void Find(HANDLE handle) noexcept { FindClose(handle); }
+inline void Gdi(HGDIOBJ object) noexcept { DeleteObject(object); }
+}  // namespace handle_release
+
+// A file, process, thread or event. The functions that make them say "none" in two ways
+// (CreateFile with INVALID_HANDLE_VALUE, OpenProcess with null): the owner holds both as null.
+class KernelHandle : public UniqueHandle<HANDLE, &handle_release::Kernel> {
+public:
+    KernelHandle() = default;
+    explicit KernelHandle(HANDLE handle) noexcept
+        : UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+};
+
+// A directory search, closed with FindClose (not CloseHandle).
+using FindHandle = UniqueHandle<HANDLE, &handle_release::Find, -1>;
+
+// A font made by this program, deleted with its owner.
+using FontHandle = UniqueHandle<HFONT, &handle_release::Gdi>;
+
+// A window that this object created; destroyed with it unless it is already gone
+// (a child goes with its parent, whichever is destroyed first).
+class WindowHandle {
+public:
+    WindowHandle() = default;
+    explicit WindowHandle(HWND handle) noexcept : handle_(handle) {}
+    ~WindowHandle() { Reset(); }
+    WindowHandle(WindowHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    WindowHandle& operator=(WindowHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    WindowHandle(const WindowHandle&) = delete;
+    WindowHandle& operator=(const WindowHandle&) = delete;
+
+    HWND Get() const noexcept { return handle_; }
+    void Reset() noexcept {
+        // IsWindow guards the case of a child already destroyed with its parent; the
+        // upper bits of a handle change with every window, so a stale value never matches.
+        if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    HWND handle_ = nullptr;
+};

@@ -1,0 +1,19 @@
+#include "base/long_path_win.h"
+
+#include <windows.h>
+
+#include "base/cp932_convert_win.h"
+#include "base/long_path.h"
+
+std::wstring FileSystemPath(std::wstring_view path) {
+    if (path.size() < kLongPathFrom) return std::wstring(path);
+    std::wstring input(path);
+    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return input;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return input;
+    full.resize(length);
+    if (input.back() == L'\\' && full.back() != L'\\') full += L'\\';
+    return std::wstring(AsWide(ExtendedLengthPath(AsU16(full))));
+}
