@@ -10,6 +10,7 @@
 #include "app/Unit1.h"
 #include "app/form_texts.h"
 #include "winui/application.h"
+#include "winui/error_boundary.h"
 
 namespace {
 
@@ -38,13 +39,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     winui::Application application;
     application.SetTitle(std::string(kApplicationTitle));
-    try {
+    winui::CallReportingErrors([&] {
         auto form = std::make_unique<TForm1>();
         Form1 = form.get();
         application.Run(*form, showCommand);
-    } catch (...) {
-        application.ShowCurrentException();
-    }
+    });
     Form1 = nullptr;
     return 0;
 }

@@ -1,13 +1,14 @@
 #include "winui/application.h"
 
 #include "base/cp932_convert_win.h"
+#include "winui/error_boundary.h"
 #include "winui/form.h"
 
 namespace winui {
 
 namespace {
 
-// 予期しないエラーが発生しました: an error that carries no text of its own.
+// 予期しないエラーが発生しました: an error that carries no text for the user.
 constexpr std::string_view kUnknownErrorText =
     "\x97\x5c\x8a\xfa\x82\xb5\x82\xc8\x82\xa2\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc"
     "\x82\xb5\x82\xbd";
@@ -55,9 +56,7 @@ void Application::Dispatch(MSG& message) {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-void Application::ShowException(const std::exception& error) { ShowException(error.what()); }
-
-void Application::ShowException(std::string_view message) {
+void Application::ShowError(std::string_view message) {
     std::wstring text = WidenCp932(message);
     std::wstring caption = WidenCp932(title_);
     MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
@@ -66,10 +65,18 @@ void Application::ShowException(std::string_view message) {
 void Application::ShowCurrentException() {
     try {
         throw;
-    } catch (const std::exception& error) {
-        ShowException(error);
+    } catch (const UserError& error) {
+        ShowError(error.what());
     } catch (...) {
-        ShowException(kUnknownErrorText);
+        ShowError(kUnknownErrorText);
+    }
+}
+
+void ReportCurrentError() noexcept {
+    try {
+        if (Application* application = Application::Current()) application->ShowCurrentException();
+    } catch (...) {
+        // Not even the report could be made (no memory for its text): the program goes on.
     }
 }
 

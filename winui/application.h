@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -36,11 +35,11 @@ public:
 
     HWND MainWindow() const { return mainWindow_; }
 
-    // The standard report of an error that escaped a handler: a message box with its text
-    // and the title as caption. The program goes on afterwards.
-    void ShowException(const std::exception& error);
-    void ShowException(std::string_view message);
-    // Reports the exception being handled; for use inside a catch block only.
+    // The standard report of an error that escaped a handler: a message box with a text for
+    // the user (code page 932) and the title as caption. The program goes on afterwards.
+    void ShowError(std::string_view message);
+    // Reports the exception being handled: a UserError with its own text, anything else
+    // with the general text. For use inside a catch block only.
     void ShowCurrentException();
 
 private:

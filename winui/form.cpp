@@ -4,6 +4,7 @@
 
 #include "winui/application.h"
 #include "winui/control.h"
+#include "winui/error_boundary.h"
 #include "winui/window_class.h"
 
 namespace winui {
@@ -56,7 +57,7 @@ void Form::Destroy() {
     window_.Reset();
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->window_ = WindowHandle(window);
@@ -64,12 +65,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        if (Application* application = Application::Current()) application->ShowCurrentException();
-        return 0;
-    }
+    return CallReportingErrors([&] { return form->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -161,12 +157,7 @@ void Form::Show(int showCommand) {
 void Form::RunOnShow() {
     if (shown_) return;
     shown_ = true;
-    try {
-        OnShow();
-    } catch (...) {
-        // The window comes up all the same.
-        if (Application* application = Application::Current()) application->ShowCurrentException();
-    }
+    CallReportingErrors([this] { OnShow(); });  // the window comes up all the same
 }
 
 Bounds Form::GetBounds() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A top-level window that holds controls: the base of the program's window class. A
 // static window procedure hands each message to the object, and no exception crosses
-// back into the system: it goes to the application's standard report.
+// back into the system: it goes to the application's standard report (error_boundary.h).
 
 #include <windows.h>
 
@@ -57,7 +57,7 @@ protected:
     virtual void OnSettingChange() {}
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT MsgClose();

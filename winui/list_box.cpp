@@ -7,7 +7,7 @@
 
 #include "base/cp932_convert_win.h"
 #include "search/search_texts.h"
-#include "winui/application.h"
+#include "winui/error_boundary.h"
 
 namespace winui {
 
@@ -21,7 +21,7 @@ void ListBox::Create(HWND parent, const Rect& rect, int itemHeight) {
 // Enter on a line: the main window handles its keys as a dialog does, which would take
 // Enter for a default button that it does not have unless the list asks for the key.
 LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR self) {
+                                  DWORD_PTR self) noexcept {
     auto* list = reinterpret_cast<ListBox*>(self);
     switch (message) {
     case WM_GETDLGCODE: {
@@ -32,11 +32,9 @@ LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     case WM_KEYDOWN:
         if (wParam != VK_RETURN) break;
-        try {
+        CallReportingErrors([list] {
             if (list->OnEnterKey) list->OnEnterKey();
-        } catch (...) {
-            if (Application* application = Application::Current()) application->ShowCurrentException();
-        }
+        });
         return 0;
     case WM_CHAR:
         if (wParam == L'\r') return 0;  // no search for a line that begins with it
@@ -98,7 +96,7 @@ void ListBox::InsertLine(std::size_t position, const std::string& line) {
     std::wstring wide = WidenCp932(line);
     LRESULT result =
         SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
-    if (result == LB_ERR || result == LB_ERRSPACE) throw std::runtime_error(std::string(kCannotInsertLineText));
+    if (result == LB_ERR || result == LB_ERRSPACE) throw UserError(std::string(kCannotInsertLineText));
 }
 
 void ListBox::RemoveAllLines() {

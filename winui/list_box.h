@@ -44,7 +44,7 @@ public:
 
 private:
     static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR self);
+                                    DWORD_PTR self) noexcept;
     void HoldRedraw();
     void RemoveAllLines();
     void InsertLine(std::size_t position, const std::string& line);

@@ -1,6 +1,6 @@
 #include "winui/panel.h"
 
-#include "winui/application.h"
+#include "winui/error_boundary.h"
 #include "winui/window_class.h"
 
 namespace winui {
@@ -37,17 +37,14 @@ void Panel::Create(HWND parent, const Rect& rect) {
     CreateHandle({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, rect, L""});
 }
 
-LRESULT CALLBACK Panel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
+LRESULT CALLBACK Panel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    return CallReportingErrors([&]() -> LRESULT {
         switch (message) {
         case WM_COMMAND: return ReflectCommand(wParam, lParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
         case WM_PAINT: return MsgPaint(window);
         default: return DefWindowProcW(window, message, wParam, lParam);
         }
-    } catch (...) {
-        if (Application* application = Application::Current()) application->ShowCurrentException();
-        return 0;
-    }
+    });
 }
 
 LRESULT Panel::MsgPaint(HWND window) {

@@ -11,7 +11,7 @@ public:
     void Create(HWND parent, const Rect& rect);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     static LRESULT MsgPaint(HWND window);
 };
 

@@ -8,6 +8,7 @@
 #include "remote_window.h"
 #include "search/windows_collation.h"
 #include "winui/application.h"
+#include "winui/error_boundary.h"
 #include "winui/form.h"
 #include "winui/list_box.h"
 
@@ -76,7 +77,7 @@ TEST_F(WindowLayerTest, AnErrorFromAHandlerIsReportedAndTheProgramGoesOn) {
     TestForm form;
     int closes = 0;
     form.onClose = [&] {
-        if (++closes == 1) throw std::runtime_error("\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1");
+        if (++closes == 1) throw winui::UserError("\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1");
     };
     ReportSeen seen;
     std::thread user([&] {
@@ -93,7 +94,7 @@ TEST_F(WindowLayerTest, AnErrorFromAHandlerIsReportedAndTheProgramGoesOn) {
 
 TEST_F(WindowLayerTest, AnErrorFromOnShowIsReportedAndTheWindowStillComesUp) {
     TestForm form;
-    form.onShow = [] { throw std::runtime_error("show failed"); };
+    form.onShow = [] { throw winui::UserError("show failed"); };
     ReportSeen seen;
     bool cameUp = false;
     std::thread user([&] {
@@ -106,6 +107,24 @@ TEST_F(WindowLayerTest, AnErrorFromOnShowIsReportedAndTheWindowStillComesUp) {
     EXPECT_EQ(seen.text, L"show failed");
     EXPECT_FALSE(seen.ownerVisible) << "OnShow runs before the window comes up";
     EXPECT_TRUE(cameUp);
+}
+
+// An internal error's own text is English and means nothing to the user.
+TEST_F(WindowLayerTest, AnInternalErrorIsReportedWithTheGeneralText) {
+    TestForm form;
+    form.onClose = [&] {
+        form.onClose = nullptr;
+        throw std::length_error("folder work list is full");
+    };
+    ReportSeen seen;
+    std::thread user([&] {
+        seen = AnswerReport(form.Handle());
+        PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    });
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    application.Run(form, SW_SHOWNOACTIVATE);
+    user.join();
+    EXPECT_EQ(seen.text, L"予期しないエラーが発生しました");
 }
 
 TEST_F(WindowLayerTest, TheMessagePassHandlesEverythingAndOnlyNotesAQuit) {
