@@ -60,7 +60,7 @@ std::wstring WithDatExtension(const std::wstring& path) {
 }
 
 winui::OpenFileDialogSettings BrowseDialogDesign() {
-    std::wstring pattern = WidenCp932(kDrawingFilePattern);
+    std::wstring pattern = L"*" + std::wstring(AsWide(kDrawingExtension));
     std::wstring filter = pattern + L'\0' + pattern + L'\0';
     return {WidenCp932(kBrowseDialogTitle), filter, WidenCp932(kBrowsePlaceholder),
             OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER};

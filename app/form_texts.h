@@ -31,8 +31,5 @@ inline constexpr std::string_view kBrowseDialogTitle =
 // 　 (one full-width space): looks empty, and the dialog takes it as a name to accept.
 inline constexpr std::string_view kBrowsePlaceholder = "\x81\x40";
 
-// *.jww|*.jww: one entry whose label and pattern are both "*.jww".
-inline constexpr std::string_view kDrawingFilePattern = "*.jww";
-
 // ＭＳ ゴシック
 inline constexpr std::string_view kFormFontFace = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";

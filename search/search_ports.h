@@ -40,9 +40,12 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
+// The drawing files' extension, ASCII: every text form of it is spelled alike.
+inline constexpr std::u16string_view kDrawingExtension = u".jww";
+
 enum class ScanPattern {
     kAllEntries,    // "*.*"
-    kDrawingFiles,  // "*.jww"
+    kDrawingFiles,  // "*" and kDrawingExtension
 };
 
 class SearchPlatform {

@@ -11,13 +11,12 @@ bool IsDotEntry(std::u16string_view name) { return name == u"." || name == u".."
 }  // namespace
 
 bool HasDrawingExtension(std::u16string_view name) {
-    constexpr std::u16string_view kExtension = u".jww";
-    if (name.size() < kExtension.size()) return false;
-    std::u16string_view tail = name.substr(name.size() - kExtension.size());
-    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    if (name.size() < kDrawingExtension.size()) return false;
+    std::u16string_view tail = name.substr(name.size() - kDrawingExtension.size());
+    for (std::size_t i = 0; i < kDrawingExtension.size(); ++i) {
         char16_t c = tail[i];
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-        if (c != kExtension[i]) return false;
+        if (c != kDrawingExtension[i]) return false;
     }
     return true;
 }
@@ -39,8 +38,7 @@ void SearchRun::Run() {
     results_.SetSorted(false);
     aborted_ = false;
     for (int box = 1; box <= kFolderBoxCount; ++box) {
-        PollEsc();
-        if (aborted_ || !WalkBox(window_.BoxText(box))) break;
+        if (EscStops(Poll::kEscOnly) || aborted_ || !WalkBox(window_.BoxText(box))) break;
     }
     results_.SetSorted(true);
     window_.ShowStatus(kFinishedText, StatusPaint::kRepaintAtOnce);
@@ -65,8 +63,7 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
         workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide, root.textNamesIt);
     VisitFolder(root, rootNode);
     for (std::size_t position = 1; position < workList_.Count(); ++position) {
-        PollEsc();
-        if (aborted_) return false;
+        if (EscStops(Poll::kEscOnly) || aborted_) return false;
         FolderWorkList::Node node = workList_.NodeAt(position);
         FolderPaths folder = workList_.NodePaths(position);
         VisitFolder(folder, node);
@@ -81,8 +78,11 @@ void SearchRun::VisitFolder(const FolderPaths& folder, FolderWorkList::Node node
     ListDrawingFiles(folder, drawings);
 }
 
-void SearchRun::PollEsc() {
-    if (platform_.EscHeldDown()) aborted_ = true;
+bool SearchRun::EscStops(Poll poll) {
+    if (poll == Poll::kMessagesThenEsc) platform_.PassMessages();
+    if (!platform_.EscHeldDown()) return false;
+    aborted_ = true;
+    return true;
 }
 
 bool SearchRun::NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry) {
@@ -97,13 +97,7 @@ SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, Fold
     std::vector<DirectoryEntry> drawings;
     DirectoryEntry entry;
     for (bool first = true; NextListedEntry(*scan, entry); first = false) {
-        if (!first) {
-            platform_.PassMessages();
-            if (platform_.EscHeldDown()) {
-                aborted_ = true;
-                return std::nullopt;
-            }
-        }
+        if (!first && EscStops(Poll::kMessagesThenEsc)) return std::nullopt;
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
         } else if ((entry.attributes & file_attribute::kDirectory) != 0 && !IsDotEntry(entry.name) &&
@@ -138,15 +132,9 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     // Before each file the window has its turn, so that it repaints and answers while a
     // folder of many thousands of drawings is listed, and Esc is read: held down, it ends
     // the listing there.
-    auto stoppedByEsc = [this] {
-        platform_.PassMessages();
-        if (!platform_.EscHeldDown()) return false;
-        aborted_ = true;
-        return true;
-    };
     if (seen) {
         for (const DirectoryEntry& drawing : *seen) {
-            if (stoppedByEsc()) return;
+            if (EscStops(Poll::kMessagesThenEsc)) return;
             ListDrawingFile(folder, drawing, separators);
         }
         return;
@@ -155,7 +143,7 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& 
     DirectoryEntry entry;
     while (NextListedEntry(*scan, entry)) {
         if (!IsDrawingFile(entry)) continue;
-        if (stoppedByEsc()) return;
+        if (EscStops(Poll::kMessagesThenEsc)) return;
         ListDrawingFile(folder, entry, separators);
     }
 }

@@ -5,11 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/folder_boxes.h"
 #include "search/folder_work_list.h"
 #include "search/result_list.h"
 #include "search/search_ports.h"
-
-inline constexpr int kFolderBoxCount = 10;
 
 class SearchRun {
 public:
@@ -35,7 +34,13 @@ public:
 private:
     // Walks one box's folder tree; false when Esc stopped the whole run.
     bool WalkBox(const std::u16string& boxText);
-    void PollEsc();
+    enum class Poll {
+        kEscOnly,            // between folders and boxes: a cheap look at the key
+        kMessagesThenEsc,    // between entries: the window has its turn first
+    };
+    // The walk's one poll: lets the window have its turn when asked, reads Esc, and notes
+    // the abort when it is held down. True when it is.
+    bool EscStops(Poll poll);
     bool LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node, const std::u16string& name);
     void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);
     bool NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry);

@@ -80,7 +80,8 @@ std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16st
 
 std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
     std::wstring path = FileSystemPath(AsWide(folder));
-    path += pattern == ScanPattern::kDrawingFiles ? L"*.jww" : L"*.*";
+    path += L'*';
+    path += pattern == ScanPattern::kDrawingFiles ? AsWide(kDrawingExtension) : L".*";
     return std::make_unique<WindowsDirectoryScan>(path);
 }
 

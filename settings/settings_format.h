@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kSettingsFolderCount = 10;
+#include "base/folder_boxes.h"
 
 struct StoredSettings {  // what the settings file holds
     std::int32_t left = 0, top = 0, width = 0, height = 0;
-    std::array<std::string, kSettingsFolderCount> folders;  // code page 932 bytes, as the boxes hold them
+    std::array<std::string, kFolderBoxCount> folders;  // code page 932 bytes, as the boxes hold them
 };
 
 // Reads the file's bytes: lines end at LF, every CR byte is dropped, missing lines read as
