@@ -60,20 +60,21 @@ std::wstring WithDatExtension(const std::wstring& path) {
 }
 
 winui::OpenFileDialogSettings BrowseDialogDesign() {
-    std::wstring pattern = L"*" + std::wstring(AsWide(kDrawingExtension));
-    std::wstring filter = pattern + L'\0' + pattern + L'\0';
-    return {WidenCp932(kBrowseDialogTitle), filter, WidenCp932(kBrowsePlaceholder),
+    std::string pattern = "*";
+    pattern.append(kDrawingExtension.begin(), kDrawingExtension.end());  // ASCII
+    std::string filter;
+    filter.append(pattern).append(1, '\0').append(pattern).append(1, '\0');
+    return {std::string(kBrowseDialogTitle), filter, std::string(kBrowsePlaceholder),
             OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER};
 }
 
 }  // namespace
 
 TForm1::TForm1() {
-    Create({L"TForm1", WidenCp932(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
-    std::wstring face = WidenCp932(kFormFontFace);
-    formFont_ = winui::MakeFont(face, -13, SHIFTJIS_CHARSET);
-    browseFont_ = winui::MakeFont(face, -12, SHIFTJIS_CHARSET);
-    startFont_ = winui::MakeFont(face, -16, SHIFTJIS_CHARSET);
+    Create({L"TForm1", std::string(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
+    formFont_ = winui::MakeFont(kFormFontFace, -13, SHIFTJIS_CHARSET);
+    browseFont_ = winui::MakeFont(kFormFontFace, -12, SHIFTJIS_CHARSET);
+    startFont_ = winui::MakeFont(kFormFontFace, -16, SHIFTJIS_CHARSET);
     CreateComponents();
     WireEvents();
 }
@@ -91,15 +92,14 @@ void TForm1::CreateComponents() {
     ListBox1.SetModel(&results_);
     results_.SetView(&ListBox1);
 
-    std::wstring browseCaption = WidenCp932(kBrowseCaption);
     for (int number = 1; number <= kFolderBoxCount; ++number) {
         winui::Button& button = *browseButtons_[static_cast<std::size_t>(number - 1)];
         Box(number).Create(Panel1.Handle(), BoxRect(number));
         Box(number).SetFont(formFont_.Get());
-        button.Create(Panel1.Handle(), BrowseButtonRect(number), browseCaption);
+        button.Create(Panel1.Handle(), BrowseButtonRect(number), kBrowseCaption);
         button.SetFont(browseFont_.Get());
     }
-    Button11.Create(Panel1.Handle(), kStartButtonRect, WidenCp932(kStartCaption));
+    Button11.Create(Panel1.Handle(), kStartButtonRect, kStartCaption);
     Button11.SetFont(startFont_.Get());
     OpenDialog1 = BrowseDialogDesign();
 }
@@ -143,7 +143,7 @@ void TForm1::LoadSettings(const std::wstring& path) {
         SetWidth(settings.width);
         SetHeight(settings.height);
         for (int number = 1; number <= kFolderBoxCount; ++number)
-            Box(number).SetText(WidenCp932(settings.folders[static_cast<std::size_t>(number - 1)]));
+            Box(number).SetText(settings.folders[static_cast<std::size_t>(number - 1)]);
     } catch (...) {
         // A settings file that cannot be read leaves what was set so far; nothing is said.
     }
@@ -156,7 +156,7 @@ void TForm1::SaveSettings(const std::wstring& path) {
         winui::Bounds bounds = GetBounds();
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         for (int number = 1; number <= kFolderBoxCount; ++number)
-            settings.folders[static_cast<std::size_t>(number - 1)] = NarrowToCp932(Box(number).Text());
+            settings.folders[static_cast<std::size_t>(number - 1)] = Box(number).Text();
         WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.
@@ -169,14 +169,14 @@ void TForm1::Button1Click(winui::Button& sender) {
     if (number < 1 || number > kFolderBoxCount) return;
     // The box's text and the dialog's answer stay as the system names folders: a folder
     // whose name has no code page 932 form is still found and kept.
-    std::wstring text = Box(number).Text();
+    std::wstring text = Box(number).WideText();
     if (text.empty()) text = AppDir;
     std::wstring initialFolder(AsWide(utf16::LessTrailingBackslash(utf16::FolderPart(AsU16(text)))));
-    OpenDialog1.fileName = WidenCp932(kBrowsePlaceholder);
+    OpenDialog1.fileName = kBrowsePlaceholder;
     std::optional<std::wstring> chosen = winui::RunOpenFileDialog(Handle(), OpenDialog1, initialFolder);
     if (!chosen) return;
     // A name accepted with the placeholder is the folder followed by it: the folder part cuts it off.
-    Box(number).SetText(AsWide(utf16::FolderPart(AsU16(*chosen))));
+    Box(number).SetWideText(AsWide(utf16::FolderPart(AsU16(*chosen))));
 }
 
 void TForm1::Button11Click() {
@@ -200,7 +200,7 @@ void TForm1::ListBox1DblClick() {
     if (path) OpenWithShell(Handle(), *path);
 }
 
-std::u16string TForm1::BoxText(int number) { return std::u16string(AsU16(Box(number).Text())); }
+std::u16string TForm1::BoxText(int number) { return std::u16string(AsU16(Box(number).WideText())); }
 
 void TForm1::ShowStatus(std::string_view text, StatusPaint paint) {
     StatusBar1.SetSimpleText(text);

@@ -52,7 +52,7 @@ WindowSearchBench::~WindowSearchBench() {
 
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
     using Clock = std::chrono::steady_clock;
-    form->Edit1.SetText(folder);
+    form->Edit1.SetWideText(folder);
     application->ProcessMessages();
 
     WindowSearchResult result;

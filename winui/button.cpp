@@ -2,7 +2,7 @@
 
 namespace winui {
 
-void Button::Create(HWND parent, const Rect& rect, std::wstring_view caption) {
+void Button::Create(HWND parent, const Rect& rect, std::string_view caption) {
     CreateHandle({L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent, rect, caption});
 }
 

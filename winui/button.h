@@ -10,7 +10,7 @@ namespace winui {
 class Button final : public Control {
 public:
     using Control::Control;
-    void Create(HWND parent, const Rect& rect, std::wstring_view caption);
+    void Create(HWND parent, const Rect& rect, std::string_view caption);
 
     std::function<void(Button& sender)> OnClick;
 

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "base/cp932_convert_win.h"
+
 namespace winui {
 
 void Control::CreateHandle(const Creation& creation) {
-    std::wstring text(creation.text);
+    std::wstring text = WidenCp932(creation.text);
     HWND window = CreateWindowExW(creation.extendedStyle | WS_EX_NOPARENTNOTIFY, creation.className, text.c_str(),
                                   creation.style | WS_CHILD | WS_VISIBLE, creation.rect.left, creation.rect.top,
                                   creation.rect.width, creation.rect.height, creation.parent, nullptr,
@@ -21,7 +23,11 @@ void Control::SetBounds(const Rect& rect) {
     SetWindowPos(Handle(), nullptr, rect.left, rect.top, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::wstring Control::Text() const {
+std::string Control::Text() const { return NarrowToCp932(WideText()); }
+
+void Control::SetText(std::string_view text) { SetWideText(WidenCp932(text)); }
+
+std::wstring Control::WideText() const {
     int length = GetWindowTextLengthW(Handle());
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     int copied = GetWindowTextW(Handle(), text.data(), length + 1);
@@ -29,7 +35,7 @@ std::wstring Control::Text() const {
     return text;
 }
 
-void Control::SetText(std::wstring_view text) {
+void Control::SetWideText(std::wstring_view text) {
     std::wstring copy(text);
     SetWindowTextW(Handle(), copy.c_str());
 }

@@ -28,8 +28,14 @@ public:
 
     void SetFont(HFONT font);
     void SetBounds(const Rect& rect);
-    std::wstring Text() const;
-    void SetText(std::wstring_view text);
+    // The window text in code page 932, the program's own texts; a character with no form
+    // there reads as "?".
+    std::string Text() const;
+    void SetText(std::string_view text);
+    // The window text as the system holds it: for a folder box, whose path must reach the
+    // file system whole also where its names have no code page 932 form.
+    std::wstring WideText() const;
+    void SetWideText(std::wstring_view text);
 
     // A notification (WM_COMMAND code) that the parent received from this control.
     virtual void OnCommand(WORD /*notification*/) {}
@@ -41,7 +47,7 @@ protected:
         DWORD extendedStyle;
         HWND parent;
         Rect rect;
-        std::wstring_view text;
+        std::string_view text;  // code page 932
     };
     void CreateHandle(const Creation& creation);
 

@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "base/cp932_convert_win.h"
+
 namespace winui {
 
-FontHandle MakeFont(std::wstring_view face, int height, BYTE charset) {
+FontHandle MakeFont(std::string_view faceText, int height, BYTE charset) {
+    const std::wstring face = WidenCp932(faceText);
     LOGFONTW description{};
     description.lfHeight = height;
     description.lfWeight = FW_NORMAL;

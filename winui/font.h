@@ -7,7 +7,8 @@
 
 namespace winui {
 
-// A font of `height` pixels: negative for the character height, as in LOGFONT.
-FontHandle MakeFont(std::wstring_view face, int height, BYTE charset);
+// A font of `height` pixels (negative for the character height, as in LOGFONT) whose face
+// is named in code page 932.
+FontHandle MakeFont(std::string_view face, int height, BYTE charset);
 
 }  // namespace winui

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/cp932_convert_win.h"
+
 #include "winui/application.h"
 #include "winui/control.h"
 #include "winui/error_boundary.h"
@@ -45,7 +47,8 @@ Form::~Form() { Destroy(); }
 void Form::Create(const FormDesign& design) {
     RegisterFormClass(design.className, design.iconId, &Form::WindowProc);
     const Bounds& b = design.bounds;
-    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, design.className, design.caption.c_str(),
+    const std::wstring caption = WidenCp932(design.caption);
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, design.className, caption.c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, b.left, b.top, b.width, b.height, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), this);
     if (!window) throw std::runtime_error("CreateWindowEx failed");

@@ -17,7 +17,7 @@ struct Bounds {
 
 struct FormDesign {
     const wchar_t* className;
-    std::wstring caption;
+    std::string caption;  // code page 932
     Bounds bounds;
     int iconId = 0;  // resource id of the window's icon, 0 for none
 };

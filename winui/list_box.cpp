@@ -13,7 +13,7 @@ namespace winui {
 
 void ListBox::Create(HWND parent, const Rect& rect, int itemHeight) {
     CreateHandle({L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                  WS_EX_CLIENTEDGE, parent, rect, L""});
+                  WS_EX_CLIENTEDGE, parent, rect, ""});
     SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
     SetWindowSubclass(Handle(), &ListBox::KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }

@@ -11,14 +11,17 @@
 
 namespace winui {
 
+// The dialog's texts in code page 932.
 struct OpenFileDialogSettings {
-    std::wstring title;
-    std::wstring filter;    // label and pattern pairs, each ended by a zero, then one more zero
-    std::wstring fileName;  // what the name field holds when the dialog opens
-    DWORD options = 0;      // OFN_ flags
+    std::string title;
+    std::string filter;    // label and pattern pairs, each ended by a zero, then one more zero
+    std::string fileName;  // what the name field holds when the dialog opens
+    DWORD options = 0;     // OFN_ flags
 };
 
-// Runs the dialog modal to `owner`. The result is the name exactly as the dialog gives it;
+// Runs the dialog modal to `owner`. The starting folder and the result are paths as the
+// system names them, so a folder with no code page 932 form is still found and kept. The
+// result is the name exactly as the dialog gives it;
 // a name that does not fit its 260-character buffer makes the dialog fail, as a cancel does.
 std::optional<std::wstring> RunOpenFileDialog(HWND owner, const OpenFileDialogSettings& settings,
                                               const std::wstring& initialFolder);

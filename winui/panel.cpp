@@ -34,7 +34,7 @@ private:
 void Panel::Create(HWND parent, const Rect& rect) {
     RegisterPanelClass(&Panel::WindowProc);
     // Tab and Alt+letter reach the controls inside through this style.
-    CreateHandle({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, rect, L""});
+    CreateHandle({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, rect, ""});
 }
 
 LRESULT CALLBACK Panel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

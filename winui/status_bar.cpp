@@ -9,7 +9,7 @@ namespace winui {
 void StatusBar::Create(HWND parent, const Rect& rect) {
     // CCS_NORESIZE keeps the designed height; the form lays the line out at its bottom.
     CreateHandle({STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, parent,
-                  rect, L""});
+                  rect, ""});
     SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
     textHandedOver_ = simpleText_.empty();
     HandOverText();

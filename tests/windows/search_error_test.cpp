@@ -43,7 +43,7 @@ TEST(SearchError, TheStatusLineShowsTheFolderWhereTheSearchStopped) {
     TForm1 form;
     listProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(form.ListBox1.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingList)));
-    form.Edit1.SetText(tree.Path());
+    form.Edit1.SetWideText(tree.Path());
 
     // The root's text is shown at once; the subfolder's follows it within a few
     // milliseconds, when the status line would wait for a tenth of a second to go by.

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 class TestForm : public winui::Form {
 public:
-    TestForm() { Create({L"QuillmereTestForm", L"test window", {40, 40, 300, 200}, 0}); }
+    TestForm() { Create({L"QuillmereTestForm", "test window", {40, 40, 300, 200}, 0}); }
     ~TestForm() override { Destroy(); }
 
     std::function<void()> onShow, onClose;
