@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "func/cp932.h"
+#include "search/collation_sort.h"
+#include "search/stepwise_sort.h"
 
 namespace {
 
@@ -73,17 +75,54 @@ void ResultList::SetSorted(bool sorted) {
     if (sorted == sorted_) return;
     sorted_ = sorted;
     if (!sorted_ || order_.size() < 2) return;
-    std::vector<SortKey> keys;
-    keys.reserve(order_.size());
-    for (FileIndex index : order_) keys.push_back(MakeSortKey(files_[index].line, index));
-    // The same order as CompareResultLines gives, with the stamps compared as numbers.
-    std::stable_sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
-        if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp) return a.stamp < b.stamp;
-        return LessThan(a.index, b.index);
-    });
-    for (std::size_t position = 0; position < keys.size(); ++position) order_[position] = keys[position].index;
+    order_ = SortedOrder();
     RebuildPositions();
     if (view_) view_->LinesReordered();
+}
+
+std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
+    auto step = [this] {
+        if (view_) view_->BetweenSortSteps();
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(order_.size());
+    bool oneLayout = true;
+    for (FileIndex index : order_) {
+        keys.push_back(MakeSortKey(files_[index].line, index));
+        oneLayout = oneLayout && keys.back().hasLayout && keys.back().separators == keys.front().separators;
+    }
+    std::vector<FileIndex> sorted;
+    sorted.reserve(keys.size());
+    if (!oneLayout) {
+        // Lines of other layouts (the regional separators changed during the search): the
+        // order of CompareResultLines, pair by pair.
+        StepwiseStableSort(
+            keys,
+            [this](const SortKey& a, const SortKey& b) {
+                if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp)
+                    return a.stamp < b.stamp;
+                return LessThan(a.index, b.index);
+            },
+            step);
+        for (const SortKey& key : keys) sorted.push_back(key.index);
+        return sorted;
+    }
+
+    // Oldest first by the stamps' digits; then each group of lines with the same stamp in
+    // the collation's order, which is the order that comparing whole lines gives.
+    StepwiseStableSort(keys, [](const SortKey& a, const SortKey& b) { return a.stamp < b.stamp; }, step);
+    for (const SortKey& key : keys) sorted.push_back(key.index);
+    const CollationSortSteps steps{[this](std::uint32_t index) { return std::string_view(files_[index].line); }, step};
+    std::vector<std::uint32_t> group;
+    for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+        end = begin + 1;
+        while (end < keys.size() && keys[end].stamp == keys[begin].stamp) ++end;
+        if (end - begin < 2) continue;
+        group.assign(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end));
+        SortByCollation(group, collation_, steps);
+        std::copy(group.begin(), group.end(), sorted.begin() + static_cast<std::ptrdiff_t>(begin));
+    }
+    return sorted;
 }
 
 void ResultList::RebuildPositions() {

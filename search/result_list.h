@@ -15,6 +15,10 @@ public:
     virtual ~LineCollation() = default;
     // Negative, zero or positive as `a` sorts before, with or after `b`.
     virtual int Compare(std::string_view a, std::string_view b) const = 0;
+    // Appends to `key` the line's sort key: bytes that, compared as unsigned bytes (a key
+    // that is the start of another first), order lines as Compare does. A sort makes one
+    // key per line instead of asking the locale at every comparison.
+    virtual void AppendSortKey(std::string_view line, std::string& key) const = 0;
 };
 
 // Told of every change, so that a window can show the list.
@@ -24,6 +28,9 @@ public:
     virtual void LinesCleared() = 0;
     virtual void LineInserted(std::size_t position) = 0;
     virtual void LinesReordered() = 0;
+    // Called now and then during a long sort, while the lines still stand in their old
+    // order, so that the window can have its turn.
+    virtual void BetweenSortSteps() {}
 };
 
 // One found drawing file.
@@ -51,11 +58,20 @@ public:
     std::size_t Count() const { return order_.size(); }
     const ResultFile& At(std::size_t position) const { return files_[order_[position]]; }
 
+    // Each file keeps its number, the order in which it was added, for as long as it is
+    // listed, wherever sorting moves it: a view can tell which file a line shows.
+    std::size_t NumberAt(std::size_t position) const { return order_[position]; }
+    // The file of a number, or none when no listed file has it (the list was emptied).
+    const ResultFile* FileNumbered(std::size_t number) const {
+        return number < files_.size() ? &files_[number] : nullptr;
+    }
+
 private:
     using FileIndex = std::uint32_t;
     static constexpr FileIndex kEmptySlot = UINT32_MAX;
 
     bool LessThan(FileIndex a, FileIndex b) const;
+    std::vector<FileIndex> SortedOrder();
     std::size_t SlotOf(std::string_view line) const;
     void GrowHashTable();
     void RebuildPositions();

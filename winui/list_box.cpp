@@ -30,6 +30,13 @@ std::wstring ListBox::LineText(int position) const {
     return text;
 }
 
+std::optional<std::size_t> ListBox::FileNumber(int position) const {
+    LRESULT data = SendMessageW(Handle(), LB_GETITEMDATA, static_cast<WPARAM>(position), 0);
+    // A line's data is its file's number plus one: zero, a line's data before it is set, names none.
+    if (data == LB_ERR || data <= 0) return std::nullopt;
+    return static_cast<std::size_t>(data - 1);
+}
+
 void ListBox::OnCommand(WORD notification) {
     if (notification == LBN_DBLCLK && OnDblClick) OnDblClick();
 }
@@ -60,11 +67,24 @@ void ListBox::ShowPendingLines(bool now) {
     firstChanged_ = SIZE_MAX;
 }
 
-void ListBox::InsertLine(std::size_t position, const std::string& line) {
-    std::wstring wide = WidenCp932(line);
+void ListBox::ReserveForOneMore() {
+    constexpr std::size_t kFirstRoom = 4096;
+    constexpr std::size_t kBytesPerLine = 128 * sizeof(wchar_t);
+    if (held_ < room_) return;
+    std::size_t more = std::max(kFirstRoom, held_);
+    SendMessageW(Handle(), LB_INITSTORAGE, static_cast<WPARAM>(more), static_cast<LPARAM>(more * kBytesPerLine));
+    room_ = held_ + more;
+}
+
+void ListBox::InsertLine(std::size_t position) {
+    ReserveForOneMore();
+    std::wstring wide = WidenCp932(model_->At(position).line);
     LRESULT result =
         SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
     if (result == LB_ERR || result == LB_ERRSPACE) throw std::runtime_error(std::string(kCannotInsertLineText));
+    ++held_;
+    SendMessageW(Handle(), LB_SETITEMDATA, static_cast<WPARAM>(result),
+                 static_cast<LPARAM>(model_->NumberAt(position) + 1));
 }
 
 void ListBox::RemoveAllLines() {
@@ -79,6 +99,8 @@ void ListBox::RemoveAllLines() {
         SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
     }
     SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    held_ = 0;
+    room_ = 0;
 }
 
 void ListBox::LinesCleared() {
@@ -89,8 +111,12 @@ void ListBox::LinesCleared() {
 
 void ListBox::LineInserted(std::size_t position) {
     HoldRedraw();
-    InsertLine(position, model_->At(position).line);
+    InsertLine(position);
     firstChanged_ = std::min(firstChanged_, position);
+}
+
+void ListBox::BetweenSortSteps() {
+    if (OnLongWork) OnLongWork();
 }
 
 void ListBox::LinesReordered() {
@@ -102,14 +128,15 @@ void ListBox::LinesReordered() {
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
     SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));
+    room_ = model_->Count();
     for (std::size_t i = 0; i < model_->Count(); ++i) {
-        // The lines in so far are those of the model's first positions, so a click on one
-        // during the refill finds its own line.
+        // The lines in so far are those of the model's first positions, and every line
+        // names its own file, so a click during the refill opens the line clicked.
         if (i % 256 == 0 && OnLongWork) {
             OnLongWork();
             HoldRedraw();
         }
-        InsertLine(i, model_->At(i).line);
+        InsertLine(i);
     }
     if (selected != LB_ERR) SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     if (top != LB_ERR) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);

@@ -2,11 +2,14 @@
 // The result list on screen: a LISTBOX holding the lines of a ResultList as strings, in
 // the model's order (the model sorts, so the control has no LBS_SORT). While lines go in
 // the list does not repaint; it does at the next message pass, so a search shows its
-// lines as it goes without paying a repaint for every one.
+// lines as it goes without paying a repaint for every one. Each line carries the number
+// of its file in the model, so that the file of a line is known from the line itself,
+// also while the control still shows an order that the model has already left.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "search/result_list.h"
 #include "winui/control.h"
@@ -24,6 +27,8 @@ public:
     int Selected() const;
     // The line at a position as the control holds it.
     std::wstring LineText(int position) const;
+    // The model's number of the file that the line at a position shows, or none.
+    std::optional<std::size_t> FileNumber(int position) const;
 
     // Turns painting back on and has the lines that went in since painted. Unless `now`,
     // only once in a while: turning painting on costs a few milliseconds each time, so a
@@ -39,17 +44,23 @@ public:
     void LinesCleared() override;
     void LineInserted(std::size_t position) override;
     void LinesReordered() override;
+    void BetweenSortSteps() override;
 
 private:
     void HoldRedraw();
     void RemoveAllLines();
-    void InsertLine(std::size_t position, const std::string& line);
+    void InsertLine(std::size_t position);
+    void ReserveForOneMore();
 
     const ResultList* model_ = nullptr;
     bool redrawHeld_ = false;
     // The first position that changed while painting was held; lines above it look the same.
     std::size_t firstChanged_ = SIZE_MAX;
     std::chrono::steady_clock::time_point lastShown_{};
+    // Lines the control holds and lines it has room for: asking for room ahead, doubling
+    // it each time, keeps the cost of a line from growing with the length of the list.
+    std::size_t held_ = 0;
+    std::size_t room_ = 0;
 };
 
 }  // namespace winui
