@@ -1,5 +1,6 @@
 #include "search/collation_sort.h"
 
+#include <algorithm>
 #include <string>
 
 #include "search/stepwise_sort.h"
@@ -16,7 +17,13 @@ struct KeyedElement {
 // returns where the piece ends.
 std::size_t SortPiece(std::vector<std::uint32_t>& elements, std::size_t begin, const LineCollation& collation,
                       const CollationSortSteps& steps, std::size_t keyBudget) {
+    // Room for what the keys will likely take, within the budget: a key string that grew
+    // by doubling past the budget would hold twice the budget for a moment.
+    std::size_t estimate = 0;
+    for (std::size_t i = begin; i < elements.size() && estimate < keyBudget; ++i)
+        estimate += 8 * steps.lineOf(elements[i]).size();
     std::string keys;
+    keys.reserve(std::min(estimate, keyBudget) + 4096);
     std::vector<KeyedElement> keyed;
     std::size_t end = begin;
     while (end < elements.size() && (end == begin || keys.size() < keyBudget)) {

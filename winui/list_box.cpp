@@ -31,10 +31,8 @@ std::wstring ListBox::LineText(int position) const {
 }
 
 std::optional<std::size_t> ListBox::FileNumber(int position) const {
-    LRESULT data = SendMessageW(Handle(), LB_GETITEMDATA, static_cast<WPARAM>(position), 0);
-    // A line's data is its file's number plus one: zero, a line's data before it is set, names none.
-    if (data == LB_ERR || data <= 0) return std::nullopt;
-    return static_cast<std::size_t>(data - 1);
+    if (position < 0 || static_cast<std::size_t>(position) >= numbers_.size()) return std::nullopt;
+    return numbers_[static_cast<std::size_t>(position)];
 }
 
 void ListBox::OnCommand(WORD notification) {
@@ -48,7 +46,9 @@ void ListBox::HoldRedraw() {
 }
 
 void ListBox::ShowPendingLines(bool now) {
-    constexpr std::chrono::milliseconds kShowEvery{100};
+    // Turning painting back on redraws the scroll bar at once, some milliseconds under
+    // Wine: four times a second keeps that within a few hundredths of a search.
+    constexpr std::chrono::milliseconds kShowEvery{250};
     if (!redrawHeld_) return;
     auto time = std::chrono::steady_clock::now();
     if (!now && time - lastShown_ < kShowEvery) return;
@@ -70,10 +70,10 @@ void ListBox::ShowPendingLines(bool now) {
 void ListBox::ReserveForOneMore() {
     constexpr std::size_t kFirstRoom = 4096;
     constexpr std::size_t kBytesPerLine = 128 * sizeof(wchar_t);
-    if (held_ < room_) return;
-    std::size_t more = std::max(kFirstRoom, held_);
+    if (numbers_.size() < room_) return;
+    std::size_t more = std::max(kFirstRoom, numbers_.size());
     SendMessageW(Handle(), LB_INITSTORAGE, static_cast<WPARAM>(more), static_cast<LPARAM>(more * kBytesPerLine));
-    room_ = held_ + more;
+    room_ = numbers_.size() + more;
 }
 
 void ListBox::InsertLine(std::size_t position) {
@@ -82,24 +82,26 @@ void ListBox::InsertLine(std::size_t position) {
     LRESULT result =
         SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
     if (result == LB_ERR || result == LB_ERRSPACE) throw std::runtime_error(std::string(kCannotInsertLineText));
-    ++held_;
-    SendMessageW(Handle(), LB_SETITEMDATA, static_cast<WPARAM>(result),
-                 static_cast<LPARAM>(model_->NumberAt(position) + 1));
+    numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(position),
+                    static_cast<std::uint32_t>(model_->NumberAt(position)));
 }
 
 void ListBox::RemoveAllLines() {
     // LB_RESETCONTENT frees every line in one go, a tenth of a second for a quarter of a
-    // million lines: from the end, a few thousand at a time, the window stays responsive.
-    constexpr LRESULT kLinesBetweenTurns = 4096;
-    for (LRESULT count = SendMessageW(Handle(), LB_GETCOUNT, 0, 0); count > 0; --count) {
-        if (count % kLinesBetweenTurns == 0 && OnLongWork) {
+    // million lines: from the end, a few thousand at a time, until few enough are left
+    // for it, the window stays responsive.
+    constexpr std::size_t kLinesBetweenTurns = 4096;
+    constexpr std::size_t kLinesResetAtOnce = 24576;
+    while (numbers_.size() > kLinesResetAtOnce) {
+        if (numbers_.size() % kLinesBetweenTurns == 0 && OnLongWork) {
             OnLongWork();
             HoldRedraw();
         }
-        SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+        SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(numbers_.size() - 1), 0);
+        numbers_.pop_back();
     }
     SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
-    held_ = 0;
+    numbers_.clear();
     room_ = 0;
 }
 

@@ -2,14 +2,17 @@
 // The result list on screen: a LISTBOX holding the lines of a ResultList as strings, in
 // the model's order (the model sorts, so the control has no LBS_SORT). While lines go in
 // the list does not repaint; it does at the next message pass, so a search shows its
-// lines as it goes without paying a repaint for every one. Each line carries the number
-// of its file in the model, so that the file of a line is known from the line itself,
-// also while the control still shows an order that the model has already left.
+// lines as it goes without paying a repaint for every one. Beside the control the list
+// keeps, line for line, the model's number of the file each line shows: the file of a
+// line is known from the line itself, also while the control still shows an order that
+// the model has already left. (Only this class puts lines in or takes them out, so the
+// two stay in step; item data in the control would cost one more message a line.)
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "search/result_list.h"
 #include "winui/control.h"
@@ -57,9 +60,10 @@ private:
     // The first position that changed while painting was held; lines above it look the same.
     std::size_t firstChanged_ = SIZE_MAX;
     std::chrono::steady_clock::time_point lastShown_{};
-    // Lines the control holds and lines it has room for: asking for room ahead, doubling
-    // it each time, keeps the cost of a line from growing with the length of the list.
-    std::size_t held_ = 0;
+    // The model's file number of each line the control holds, in the control's order.
+    std::vector<std::uint32_t> numbers_;
+    // Lines the control has room for: asking for room ahead, doubling it each time, keeps
+    // the cost of a line from growing with the length of the list.
     std::size_t room_ = 0;
 };
 
