@@ -67,6 +67,7 @@ void ResultList::Clear() {
     files_.clear();
     order_.clear();
     hashSlots_.clear();
+    hashes_.clear();
     positionOf_.clear();
     if (view_) view_->LinesCleared();
 }
@@ -118,9 +119,10 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
         end = begin + 1;
         while (end < keys.size() && keys[end].stamp == keys[begin].stamp) ++end;
         if (end - begin < 2) continue;
-        group.assign(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end));
+        auto first = sorted.begin() + static_cast<std::ptrdiff_t>(begin);
+        group.assign(first, first + static_cast<std::ptrdiff_t>(end - begin));
         SortByCollation(group, collation_, steps);
-        std::copy(group.begin(), group.end(), sorted.begin() + static_cast<std::ptrdiff_t>(begin));
+        std::copy(group.begin(), group.end(), first);
     }
     return sorted;
 }
@@ -131,17 +133,17 @@ void ResultList::RebuildPositions() {
         positionOf_[order_[position]] = static_cast<FileIndex>(position);
 }
 
-std::size_t ResultList::SlotOf(std::string_view line) const {
+std::size_t ResultList::SlotOf(std::string_view line, std::uint32_t hash) const {
     const std::size_t mask = hashSlots_.size() - 1;
-    std::size_t slot = cp932::HashIgnoringCase(line) & mask;
-    while (hashSlots_[slot] != kEmptySlot && !cp932::EqualIgnoringCase(files_[hashSlots_[slot]].line, line))
-        slot = (slot + 1) & mask;
+    std::size_t slot = hash & mask;
+    for (FileIndex found; (found = hashSlots_[slot]) != kEmptySlot; slot = (slot + 1) & mask)
+        if (hashes_[found] == hash && cp932::EqualIgnoringCase(files_[found].line, line)) break;
     return slot;
 }
 
 std::ptrdiff_t ResultList::FindExact(std::string_view line) const {
     if (hashSlots_.empty()) return -1;
-    FileIndex found = hashSlots_[SlotOf(line)];
+    FileIndex found = hashSlots_[SlotOf(line, static_cast<std::uint32_t>(cp932::HashIgnoringCase(line)))];
     return found == kEmptySlot ? -1 : static_cast<std::ptrdiff_t>(positionOf_[found]);
 }
 
@@ -151,7 +153,7 @@ void ResultList::GrowHashTable() {
     hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
     // Only the first of equal lines goes in the table, as in Add, so that it stays the one found.
     for (FileIndex index = 0; index < files_.size(); ++index) {
-        std::size_t slot = SlotOf(files_[index].line);
+        std::size_t slot = SlotOf(files_[index].line, hashes_[index]);
         if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;
     }
 }
@@ -160,8 +162,10 @@ std::size_t ResultList::Add(ResultFile file) {
     if (files_.size() >= kEmptySlot - 1) throw std::length_error("result list is full");
     GrowHashTable();
     auto index = static_cast<FileIndex>(files_.size());
-    std::size_t slot = SlotOf(file.line);
+    auto hash = static_cast<std::uint32_t>(cp932::HashIgnoringCase(file.line));
+    std::size_t slot = SlotOf(file.line, hash);
     files_.push_back(std::move(file));
+    hashes_.push_back(hash);
     if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
 
     std::size_t position = order_.size();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/block_list.h"
+
 // The user's locale-aware comparison of two lines, regardless of letter case.
 class LineCollation {
 public:
@@ -72,16 +74,19 @@ private:
 
     bool LessThan(FileIndex a, FileIndex b) const;
     std::vector<FileIndex> SortedOrder();
-    std::size_t SlotOf(std::string_view line) const;
+    std::size_t SlotOf(std::string_view line, std::uint32_t hash) const;
     void GrowHashTable();
     void RebuildPositions();
 
     const LineCollation& collation_;
     ResultListView* view_ = nullptr;
     bool sorted_ = false;
-    std::vector<ResultFile> files_;     // in the order added; never moved by sorting
+    BlockList<ResultFile> files_;       // in the order added; never moved by sorting
     std::vector<FileIndex> order_;      // files_ indices in the order shown
     std::vector<FileIndex> hashSlots_;  // open addressing over files_, by HashIgnoringCase
+    // Each file's hash, kept so that the table grows without reading every line again (a
+    // tenth of a second at a hundred thousand lines, the window waiting meanwhile).
+    std::vector<std::uint32_t> hashes_;
     std::vector<FileIndex> positionOf_; // files_ index to its position in order_
 };
 

@@ -304,7 +304,8 @@ TEST(ResultListSortTest, LinesOfEqualStampsAreOrderedByOneKeyEachWithoutComparis
     // Names in several letter cases, some equal but for case, under two folders; one line
     // whose stamp no other line has.
     for (const char* name : {"b.jww", "A.jww", "c.jww", "a.jww", "B.JWW", "ab.jww", "A.JWW"})
-        for (const char* folder : {"D:\\Other\\", "C:\\Work\\"}) added.push_back(BuildResultLine(shared, {}, name, folder));
+        for (const char* folder : {"D:\\Other\\", "C:\\Work\\"})
+            added.push_back(BuildResultLine(shared, {}, name, folder));
     added.push_back(BuildResultLine(alone, {}, "z.jww", "C:\\"));
     added.push_back(BuildResultLine(older, {}, "y.jww", "C:\\"));
     added.push_back(BuildResultLine(older, {}, "X.jww", "C:\\"));

@@ -26,8 +26,9 @@ TEST(WindowsCollationTest, SortKeysOrderLinesOfOneStampAsTheComparisonDoes) {
     // katakana, full and half width, the "?" that stands for a character outside code
     // page 932, and symbols that a word sort weighs apart (hyphen, apostrophe).
     const wchar_t* names[] = {
-        L"plan.jww", L"Plan.jww", L"PLAN.JWW", L"plan2.jww", L"plan10.jww", L"plan-2.jww", L"plan_2.jww",
-        L"plan 2.jww", L"'plan.jww", L"-plan.jww", L"co-op.jww", L"coop.jww", L"co'op.jww", L"(1).jww",
+        L"plan.jww", L"Plan.jww", L"PLAN.JWW", L"plan2.jww", L"plan10.jww", L"plan-2.jww",
+        L"plan_2.jww", L"plan 2.jww", L"'plan.jww", L"-plan.jww", L"co-op.jww", L"coop.jww",
+        L"co'op.jww", L"(1).jww",
         L"へいめん.jww", L"ヘイメン.jww", L"ﾍｲﾒﾝ.jww", L"へいめんず.jww", L"ﾍﾟｰｼﾞ.jww", L"ページ.jww",
         L"ＰＬＡＮ.jww", L"ｐｌａｎ.jww", L"１２３.jww", L"123.jww", L"平面図.jww", L"図面.jww",
         L"caf?.jww", L"?.jww", L"??.jww", L"a?b.jww", L"ab.jww", L"a b.jww", L"＿.jww", L"_.jww",
