@@ -77,6 +77,7 @@ TForm1::TForm1() {
     startFont_ = winui::MakeFont(kFormFontFace, -16, SHIFTJIS_CHARSET);
     CreateComponents();
     WireEvents();
+    OpenFile = [this](const std::wstring& path) { OpenWithShell(Handle(), path); };
 }
 
 TForm1::~TForm1() { Destroy(); }
@@ -193,11 +194,13 @@ void TForm1::ListBox1DblClick() {
     if (ListBox1.Count() == 0) return;
     int selected = ListBox1.Selected();
     if (selected < 0) return;
-    auto position = static_cast<std::size_t>(selected);
-    std::optional<std::wstring> path = position < results_.Count()
-                                           ? PathOfResult(results_.At(position))
-                                           : PathOfLine(NarrowToCp932(ListBox1.LineText(selected)));
-    if (path) OpenWithShell(Handle(), *path);
+    // The file is the one the line itself names: while the control takes the sorted
+    // lines, or lets the old ones go, a position in the model may show another line.
+    std::optional<std::size_t> number = ListBox1.FileNumber(selected);
+    const ResultFile* file = number ? results_.FileNumbered(*number) : nullptr;
+    std::optional<std::wstring> path =
+        file ? PathOfResult(*file) : PathOfLine(NarrowToCp932(ListBox1.LineText(selected)));
+    if (path) OpenFile(*path);
 }
 
 std::u16string TForm1::BoxText(int number) { return std::u16string(AsU16(Box(number).WideText())); }

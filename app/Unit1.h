@@ -3,6 +3,7 @@
 // top panel, the result list under them and the status line at the bottom.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "search/folder_work_list.h"
@@ -56,6 +57,9 @@ public:
     void Button1Click(winui::Button& sender);
     void Button11Click();
     void ListBox1DblClick();
+
+    // Hands the file of a result line to the shell; a test may take the path instead.
+    std::function<void(const std::wstring& path)> OpenFile;
 
 private:
     void LoadSettings(const std::wstring& path);

@@ -2,12 +2,18 @@
 """Builds a reproducible folder tree for the search benchmark.
 
 usage: make_tree.py ROOT (--size small|medium|large | --files N --folders M) [--seed S]
+                    [--stamps varied|shared|half]
 
 small is about 30,000 files in 1,500 folders, medium 300,000 in 15,000, large 1,000,000
 in 50,000. A quarter of the files are drawings (.jww in mixed letter case, and a few
 .jwwx that only the 8.3 pattern would match); names are ASCII and Japanese; folders nest
 up to twelve deep. Some files are hidden and some read-only, in the way Wine shows them:
 a name that begins with "." is hidden, a file that nobody may write is read-only.
+
+Last-write times are spread over 25 years (varied); with --stamps shared every drawing
+has one and the same time, as drawings copied without their times or unpacked from an
+archive do, and with --stamps half every other drawing has it. The names and folders are
+the same whatever the stamps.
 """
 import argparse
 import os
@@ -20,6 +26,7 @@ ASCII = ["plan", "elev", "sect", "site", "detail", "beam", "column", "roof", "fl
 OTHER_EXTENSIONS = [".txt", ".pdf", ".dxf", ".jwc", ".bak", ".jwwx"]
 DRAWING_EXTENSIONS = [".jww", ".jww", ".jww", ".JWW", ".Jww"]
 MAX_DEPTH = 12
+SHARED_STAMP = 1_262_304_000  # 2010-01-01 00:00:00 UTC
 
 
 def name(rng, index):
@@ -40,7 +47,7 @@ def make_folders(rng, root, count):
     return [path for path, _ in folders]
 
 
-def make_files(rng, root, folders, count):
+def make_files(rng, root, folders, count, stamps):
     drawings = 0
     for index in range(count):
         drawing = rng.random() < 0.25
@@ -51,6 +58,8 @@ def make_files(rng, root, folders, count):
         with open(path, "wb") as file:
             file.write(b"x")
         stamp = 946_684_800 + rng.randrange(0, 25 * 365 * 86_400)
+        if drawing and (stamps == "shared" or (stamps == "half" and index % 2 == 0)):
+            stamp = SHARED_STAMP
         os.utime(path, (stamp, stamp))
         if rng.random() < 0.05:
             os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
@@ -65,6 +74,7 @@ def main():
     parser.add_argument("--files", type=int)
     parser.add_argument("--folders", type=int)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--stamps", choices=["varied", "shared", "half"], default="varied")
     args = parser.parse_args()
     files, folders = SIZES[args.size] if args.size else (args.files, args.folders)
     if not files or not folders:
@@ -73,8 +83,8 @@ def main():
     rng = random.Random(args.seed)
     os.makedirs(args.root, exist_ok=True)
     paths = make_folders(rng, args.root, folders)
-    drawings = make_files(rng, args.root, paths, files)
-    print(f"{args.root}: {folders} folders, {files} files, {drawings} visible drawings")
+    drawings = make_files(rng, args.root, paths, files, args.stamps)
+    print(f"{args.root}: {folders} folders, {files} files, {drawings} visible drawings, {args.stamps} stamps")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // Measures a search over one folder tree, against the bare directory walk it rests on.
 //   search_bench FOLDER [--runs N] [--literal] [--esc]
+//   search_bench --list-cost [LINES]   the result list alone, as it grows
 // Prints one figure a line, "name: value", medians over N runs with the cache warm.
 #include <windows.h>
 #include <psapi.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bench/bare_walk.h"
+#include "bench/list_cost.h"
 #include "bench/literal_search.h"
 #include "bench/window_search.h"
 
@@ -29,6 +31,7 @@ struct Options {
     int runs = 5;
     bool literal = false;
     bool esc = false;
+    std::size_t listCostLines = 0;
 };
 
 Options ReadOptions(int argc, wchar_t** argv) {
@@ -38,6 +41,11 @@ Options ReadOptions(int argc, wchar_t** argv) {
         if (argument == L"--runs" && i + 1 < argc) options.runs = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--literal") options.literal = true;
         else if (argument == L"--esc") options.esc = true;
+        else if (argument == L"--list-cost") {
+            options.listCostLines = 250000;
+            if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
+                options.listCostLines = static_cast<std::size_t>(_wtoi(argv[++i]));
+        }
         else options.folder = argument;
     }
     if (!options.folder.empty() && options.folder.back() != L'\\') options.folder += L'\\';
@@ -48,8 +56,19 @@ Options ReadOptions(int argc, wchar_t** argv) {
 
 int wmain(int argc, wchar_t** argv) {
     Options options = ReadOptions(argc, argv);
+    if (options.listCostLines > 0) {
+        constexpr std::size_t kSlices = 5;
+        ListCost cost = MeasureListCost(options.listCostLines, kSlices);
+        for (std::size_t slice = 0; slice < kSlices; ++slice)
+            std::printf("list us per line, lines %zu to %zu: %.2f\n", slice * options.listCostLines / kSlices,
+                        (slice + 1) * options.listCostLines / kSlices, cost.microsecondsPerLine[slice]);
+        std::printf("list last / first slice: %.2f\n",
+                    cost.microsecondsPerLine.back() / cost.microsecondsPerLine.front());
+        std::printf("list sort and refill s: %.3f\n", cost.sortAndRefillSeconds);
+        return 0;
+    }
     if (options.folder.empty()) {
-        std::fprintf(stderr, "usage: search_bench FOLDER [--runs N] [--literal] [--esc]\n");
+        std::fprintf(stderr, "usage: search_bench FOLDER [--runs N] [--literal] [--esc] | --list-cost [LINES]\n");
         return 2;
     }
 

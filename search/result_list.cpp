@@ -6,6 +6,8 @@
 
 #include "func/cp932.h"
 #include "func/utf16.h"
+#include "search/collation_sort.h"
+#include "search/stepwise_sort.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ void ResultList::Clear() {
     files_.clear();
     order_.clear();
     hashSlots_.clear();
+    hashes_.clear();
     positionOf_.clear();
     if (view_) view_->LinesCleared();
 }
@@ -74,17 +77,55 @@ void ResultList::SetSorted(bool sorted) {
     if (sorted == sorted_) return;
     sorted_ = sorted;
     if (!sorted_ || order_.size() < 2) return;
-    std::vector<SortKey> keys;
-    keys.reserve(order_.size());
-    for (FileIndex index : order_) keys.push_back(MakeSortKey(files_[index].line, index));
-    // The same order as CompareResultLines gives, with the stamps compared as numbers.
-    std::stable_sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
-        if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp) return a.stamp < b.stamp;
-        return LessThan(a.index, b.index);
-    });
-    for (std::size_t position = 0; position < keys.size(); ++position) order_[position] = keys[position].index;
+    order_ = SortedOrder();
     RebuildPositions();
     if (view_) view_->LinesReordered();
+}
+
+std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
+    auto step = [this] {
+        if (view_) view_->BetweenSortSteps();
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(order_.size());
+    bool oneLayout = true;
+    for (FileIndex index : order_) {
+        keys.push_back(MakeSortKey(files_[index].line, index));
+        oneLayout = oneLayout && keys.back().hasLayout && keys.back().separators == keys.front().separators;
+    }
+    std::vector<FileIndex> sorted;
+    sorted.reserve(keys.size());
+    if (!oneLayout) {
+        // Lines of other layouts (the regional separators changed during the search): the
+        // order of CompareResultLines, pair by pair.
+        StepwiseStableSort(
+            keys,
+            [this](const SortKey& a, const SortKey& b) {
+                if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp)
+                    return a.stamp < b.stamp;
+                return LessThan(a.index, b.index);
+            },
+            step);
+        for (const SortKey& key : keys) sorted.push_back(key.index);
+        return sorted;
+    }
+
+    // Oldest first by the stamps' digits; then each group of lines with the same stamp in
+    // the collation's order, which is the order that comparing whole lines gives.
+    StepwiseStableSort(keys, [](const SortKey& a, const SortKey& b) { return a.stamp < b.stamp; }, step);
+    for (const SortKey& key : keys) sorted.push_back(key.index);
+    const CollationSortSteps steps{[this](std::uint32_t index) { return std::string_view(files_[index].line); }, step};
+    std::vector<std::uint32_t> group;
+    for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+        end = begin + 1;
+        while (end < keys.size() && keys[end].stamp == keys[begin].stamp) ++end;
+        if (end - begin < 2) continue;
+        auto first = sorted.begin() + static_cast<std::ptrdiff_t>(begin);
+        group.assign(first, first + static_cast<std::ptrdiff_t>(end - begin));
+        SortByCollation(group, collation_, steps);
+        std::copy(group.begin(), group.end(), first);
+    }
+    return sorted;
 }
 
 void ResultList::RebuildPositions() {
@@ -98,10 +139,11 @@ namespace {
 // A line that names its file is known by its text alone; one that keeps its real path by
 // both, so that the many equal lines of a folder of names with no code page 932 form do
 // not all fall on one slot.
-std::size_t KeyHash(std::string_view line, std::u16string_view widePath) {
+std::uint32_t KeyHash(std::string_view line, std::u16string_view widePath) {
     std::size_t hash = cp932::HashIgnoringCase(line);
-    if (widePath.empty()) return hash;
-    return hash ^ (utf16::HashIgnoringCase(widePath) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+    if (!widePath.empty())
+        hash ^= utf16::HashIgnoringCase(widePath) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return static_cast<std::uint32_t>(hash);
 }
 
 bool SameKey(const ResultFile& file, std::string_view line, std::u16string_view widePath) {
@@ -111,17 +153,17 @@ bool SameKey(const ResultFile& file, std::string_view line, std::u16string_view 
 
 }  // namespace
 
-std::size_t ResultList::SlotOf(std::string_view line, std::u16string_view widePath) const {
+std::size_t ResultList::SlotOf(std::string_view line, std::u16string_view widePath, std::uint32_t hash) const {
     const std::size_t mask = hashSlots_.size() - 1;
-    std::size_t slot = KeyHash(line, widePath) & mask;
-    while (hashSlots_[slot] != kEmptySlot && !SameKey(files_[hashSlots_[slot]], line, widePath))
-        slot = (slot + 1) & mask;
+    std::size_t slot = hash & mask;
+    for (FileIndex found; (found = hashSlots_[slot]) != kEmptySlot; slot = (slot + 1) & mask)
+        if (hashes_[found] == hash && SameKey(files_[found], line, widePath)) break;
     return slot;
 }
 
 std::ptrdiff_t ResultList::Find(std::string_view line, std::u16string_view widePath) const {
     if (hashSlots_.empty()) return -1;
-    FileIndex found = hashSlots_[SlotOf(line, widePath)];
+    FileIndex found = hashSlots_[SlotOf(line, widePath, KeyHash(line, widePath))];
     return found == kEmptySlot ? -1 : static_cast<std::ptrdiff_t>(positionOf_[found]);
 }
 
@@ -131,7 +173,7 @@ void ResultList::GrowHashTable() {
     hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
     // Only the first of equal lines goes in the table, as in Add, so that it stays the one found.
     for (FileIndex index = 0; index < files_.size(); ++index) {
-        std::size_t slot = SlotOf(files_[index].line, files_[index].widePath);
+        std::size_t slot = SlotOf(files_[index].line, files_[index].widePath, hashes_[index]);
         if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;
     }
 }
@@ -140,8 +182,10 @@ std::size_t ResultList::Add(ResultFile file) {
     if (files_.size() >= kEmptySlot - 1) throw std::length_error("result list is full");
     GrowHashTable();
     auto index = static_cast<FileIndex>(files_.size());
-    std::size_t slot = SlotOf(file.line, file.widePath);
+    std::uint32_t hash = KeyHash(file.line, file.widePath);
+    std::size_t slot = SlotOf(file.line, file.widePath, hash);
     files_.push_back(std::move(file));
+    hashes_.push_back(hash);
     if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
 
     std::size_t position = order_.size();

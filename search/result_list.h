@@ -11,12 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "search/block_list.h"
+
 // The user's locale-aware comparison of two lines, regardless of letter case.
 class LineCollation {
 public:
     virtual ~LineCollation() = default;
     // Negative, zero or positive as `a` sorts before, with or after `b`.
     virtual int Compare(std::string_view a, std::string_view b) const = 0;
+    // Appends to `key` the line's sort key: bytes that, compared as unsigned bytes (a key
+    // that is the start of another first), order lines as Compare does. A sort makes one
+    // key per line instead of asking the locale at every comparison.
+    virtual void AppendSortKey(std::string_view line, std::string& key) const = 0;
 };
 
 // Told of every change, so that a window can show the list.
@@ -26,6 +32,9 @@ public:
     virtual void LinesCleared() = 0;
     virtual void LineInserted(std::size_t position) = 0;
     virtual void LinesReordered() = 0;
+    // Called now and then during a long sort, while the lines still stand in their old
+    // order, so that the window can have its turn.
+    virtual void BetweenSortSteps() {}
 };
 
 // One found drawing file.
@@ -57,22 +66,34 @@ public:
     std::size_t Count() const { return order_.size(); }
     const ResultFile& At(std::size_t position) const { return files_[order_[position]]; }
 
+    // Each file keeps its number, the order in which it was added, for as long as it is
+    // listed, wherever sorting moves it: a view can tell which file a line shows.
+    std::size_t NumberAt(std::size_t position) const { return order_[position]; }
+    // The file of a number, or none when no listed file has it (the list was emptied).
+    const ResultFile* FileNumbered(std::size_t number) const {
+        return number < files_.size() ? &files_[number] : nullptr;
+    }
+
 private:
     using FileIndex = std::uint32_t;
     static constexpr FileIndex kEmptySlot = UINT32_MAX;
 
     std::ptrdiff_t Find(std::string_view line, std::u16string_view widePath) const;
     bool LessThan(FileIndex a, FileIndex b) const;
-    std::size_t SlotOf(std::string_view line, std::u16string_view widePath) const;
+    std::vector<FileIndex> SortedOrder();
+    std::size_t SlotOf(std::string_view line, std::u16string_view widePath, std::uint32_t hash) const;
     void GrowHashTable();
     void RebuildPositions();
 
     const LineCollation& collation_;
     ResultListView* view_ = nullptr;
     bool sorted_ = false;
-    std::vector<ResultFile> files_;     // in the order added; never moved by sorting
+    BlockList<ResultFile> files_;       // in the order added; never moved by sorting
     std::vector<FileIndex> order_;      // files_ indices in the order shown
     std::vector<FileIndex> hashSlots_;  // open addressing over files_, by line and kept path ignoring case
+    // Each file's hash, kept so that the table grows without reading every line again (a
+    // tenth of a second at a hundred thousand lines, the window waiting meanwhile).
+    std::vector<std::uint32_t> hashes_;
     std::vector<FileIndex> positionOf_; // files_ index to its position in order_
 };
 

@@ -4,12 +4,45 @@
 
 #include "base/cp932_convert_win.h"
 
+namespace {
+
+constexpr DWORD kCollationFlags = NORM_IGNORECASE;
+
+}  // namespace
+
 int WindowsCollation::Compare(std::string_view a, std::string_view b) const {
     std::wstring wideA = WidenCp932(a);
     std::wstring wideB = WidenCp932(b);
-    int result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, wideA.data(),
+    int result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, kCollationFlags, wideA.data(),
                                  static_cast<int>(wideA.size()), wideB.data(), static_cast<int>(wideB.size()),
                                  nullptr, nullptr, 0);
     if (result == 0) return a.compare(b);  // the system could not compare: keep a stable byte order
     return result - CSTR_EQUAL;
+}
+
+void WindowsCollation::AppendSortKey(std::string_view line, std::string& key) const {
+    std::wstring wide = WidenCp932(line);
+    const std::size_t start = key.size();
+    // Asking for the size first would cost a second call as long as the first: start from
+    // room for most keys and ask again only when it is not enough.
+    std::size_t room = 4 * wide.size() + 64;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        key.resize(start + room);
+        int written = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kCollationFlags, wide.data(),
+                                    static_cast<int>(wide.size()), reinterpret_cast<LPWSTR>(key.data() + start),
+                                    static_cast<int>(room), nullptr, nullptr, 0);
+        if (written > 0) {
+            // The key's closing zero byte stays: a key that begins another sorts first anyway.
+            key.resize(start + static_cast<std::size_t>(written));
+            return;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+        int needed = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kCollationFlags, wide.data(),
+                                   static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+        if (needed <= 0) break;
+        room = static_cast<std::size_t>(needed);
+    }
+    // The system made no key: the line's own bytes keep the order stable.
+    key.resize(start);
+    key.append(line);
 }

@@ -6,4 +6,6 @@
 class WindowsCollation final : public LineCollation {
 public:
     int Compare(std::string_view a, std::string_view b) const override;
+    // The system's sort key of the line, with the locale and flags of Compare.
+    void AppendSortKey(std::string_view line, std::string& key) const override;
 };

@@ -62,6 +62,11 @@ std::wstring ListBox::LineText(int position) const {
     return text;
 }
 
+std::optional<std::size_t> ListBox::FileNumber(int position) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= numbers_.size()) return std::nullopt;
+    return numbers_[static_cast<std::size_t>(position)];
+}
+
 void ListBox::OnCommand(WORD notification) {
     if (notification == LBN_DBLCLK && OnDblClick) OnDblClick();
 }
@@ -73,7 +78,9 @@ void ListBox::HoldRedraw() {
 }
 
 void ListBox::ShowPendingLines(bool now) {
-    constexpr std::chrono::milliseconds kShowEvery{100};
+    // Turning painting back on redraws the scroll bar at once, some milliseconds under
+    // Wine: four times a second keeps that within a few hundredths of a search.
+    constexpr std::chrono::milliseconds kShowEvery{250};
     if (!redrawHeld_) return;
     auto time = std::chrono::steady_clock::now();
     if (!now && time - lastShown_ < kShowEvery) return;
@@ -92,25 +99,42 @@ void ListBox::ShowPendingLines(bool now) {
     firstChanged_ = SIZE_MAX;
 }
 
-void ListBox::InsertLine(std::size_t position, const std::string& line) {
-    std::wstring wide = WidenCp932(line);
+void ListBox::ReserveForOneMore() {
+    constexpr std::size_t kFirstRoom = 4096;
+    constexpr std::size_t kBytesPerLine = 128 * sizeof(wchar_t);
+    if (numbers_.size() < room_) return;
+    std::size_t more = std::max(kFirstRoom, numbers_.size());
+    SendMessageW(Handle(), LB_INITSTORAGE, static_cast<WPARAM>(more), static_cast<LPARAM>(more * kBytesPerLine));
+    room_ = numbers_.size() + more;
+}
+
+void ListBox::InsertLine(std::size_t position) {
+    ReserveForOneMore();
+    std::wstring wide = WidenCp932(model_->At(position).line);
     LRESULT result =
         SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
     if (result == LB_ERR || result == LB_ERRSPACE) throw UserError(std::string(kCannotInsertLineText));
+    numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(position),
+                    static_cast<std::uint32_t>(model_->NumberAt(position)));
 }
 
 void ListBox::RemoveAllLines() {
     // LB_RESETCONTENT frees every line in one go, a tenth of a second for a quarter of a
-    // million lines: from the end, a few thousand at a time, the window stays responsive.
-    constexpr LRESULT kLinesBetweenTurns = 4096;
-    for (LRESULT count = SendMessageW(Handle(), LB_GETCOUNT, 0, 0); count > 0; --count) {
-        if (count % kLinesBetweenTurns == 0 && OnLongWork) {
+    // million lines: from the end, a few thousand at a time, until few enough are left
+    // for it, the window stays responsive.
+    constexpr std::size_t kLinesBetweenTurns = 4096;
+    constexpr std::size_t kLinesResetAtOnce = 24576;
+    while (numbers_.size() > kLinesResetAtOnce) {
+        if (numbers_.size() % kLinesBetweenTurns == 0 && OnLongWork) {
             OnLongWork();
             HoldRedraw();
         }
-        SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+        SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(numbers_.size() - 1), 0);
+        numbers_.pop_back();
     }
     SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    numbers_.clear();
+    room_ = 0;
 }
 
 void ListBox::LinesCleared() {
@@ -121,8 +145,12 @@ void ListBox::LinesCleared() {
 
 void ListBox::LineInserted(std::size_t position) {
     HoldRedraw();
-    InsertLine(position, model_->At(position).line);
+    InsertLine(position);
     firstChanged_ = std::min(firstChanged_, position);
+}
+
+void ListBox::BetweenSortSteps() {
+    if (OnLongWork) OnLongWork();
 }
 
 void ListBox::LinesReordered() {
@@ -134,14 +162,15 @@ void ListBox::LinesReordered() {
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
     SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));
+    room_ = model_->Count();
     for (std::size_t i = 0; i < model_->Count(); ++i) {
-        // The lines in so far are those of the model's first positions, so a click on one
-        // during the refill finds its own line.
+        // The lines in so far are those of the model's first positions, and every line
+        // names its own file, so a click during the refill opens the line clicked.
         if (i % 256 == 0 && OnLongWork) {
             OnLongWork();
             HoldRedraw();
         }
-        InsertLine(i, model_->At(i).line);
+        InsertLine(i);
     }
     if (selected != LB_ERR) SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     if (top != LB_ERR) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);

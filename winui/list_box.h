@@ -2,11 +2,17 @@
 // The result list on screen: a LISTBOX holding the lines of a ResultList as strings, in
 // the model's order (the model sorts, so the control has no LBS_SORT). While lines go in
 // the list does not repaint; it does at the next message pass, so a search shows its
-// lines as it goes without paying a repaint for every one.
+// lines as it goes without paying a repaint for every one. Beside the control the list
+// keeps, line for line, the model's number of the file each line shows: the file of a
+// line is known from the line itself, also while the control still shows an order that
+// the model has already left. (Only this class puts lines in or takes them out, so the
+// two stay in step; item data in the control would cost one more message a line.)
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "search/result_list.h"
 #include "winui/control.h"
@@ -24,6 +30,8 @@ public:
     int Selected() const;
     // The line at a position as the control holds it.
     std::wstring LineText(int position) const;
+    // The model's number of the file that the line at a position shows, or none.
+    std::optional<std::size_t> FileNumber(int position) const;
 
     // Turns painting back on and has the lines that went in since painted. Unless `now`,
     // only once in a while: turning painting on costs a few milliseconds each time, so a
@@ -41,19 +49,26 @@ public:
     void LinesCleared() override;
     void LineInserted(std::size_t position) override;
     void LinesReordered() override;
+    void BetweenSortSteps() override;
 
 private:
     static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                     DWORD_PTR self) noexcept;
     void HoldRedraw();
     void RemoveAllLines();
-    void InsertLine(std::size_t position, const std::string& line);
+    void InsertLine(std::size_t position);
+    void ReserveForOneMore();
 
     const ResultList* model_ = nullptr;
     bool redrawHeld_ = false;
     // The first position that changed while painting was held; lines above it look the same.
     std::size_t firstChanged_ = SIZE_MAX;
     std::chrono::steady_clock::time_point lastShown_{};
+    // The model's file number of each line the control holds, in the control's order.
+    std::vector<std::uint32_t> numbers_;
+    // Lines the control has room for: asking for room ahead, doubling it each time, keeps
+    // the cost of a line from growing with the length of the list.
+    std::size_t room_ = 0;
 };
 
 }  // namespace winui

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/collation_sort.h"
 #include "search/result_line.h"
 #include "search/result_list.h"
 
@@ -23,12 +24,21 @@ public:
         }
         return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     }
+    void AppendSortKey(std::string_view line, std::string& key) const override {
+        for (char c : line) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
 };
 
 // The folding order turned round, to tell which decided an order: the stamp or the collation.
 class ReversedCollation : public LineCollation {
 public:
     int Compare(std::string_view a, std::string_view b) const override { return folding_.Compare(b, a); }
+    // Each folded byte turned round, and a last byte above them all: a line that begins
+    // another now sorts after it.
+    void AppendSortKey(std::string_view line, std::string& key) const override {
+        for (char c : line) key += static_cast<char>(255 - std::tolower(static_cast<unsigned char>(c)));
+        key += '\xFF';
+    }
 
 private:
     FoldingCollation folding_;
@@ -309,6 +319,126 @@ TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
     sorted.SetSorted(true);
     for (const std::string& line : {b, a, upperA}) sorted.Add(File(line));
     EXPECT_EQ(Lines(sorted), (LineTexts{a, upperA, b}));
+}
+
+// Counts what the sort asks of the collation.
+class CountingCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override {
+        ++comparisons;
+        return folding.Compare(a, b);
+    }
+    void AppendSortKey(std::string_view line, std::string& key) const override {
+        ++keys;
+        keyed.emplace_back(line);
+        folding.AppendSortKey(line, key);
+    }
+
+    FoldingCollation folding;
+    mutable int comparisons = 0;
+    mutable int keys = 0;
+    mutable std::vector<std::string> keyed;
+};
+
+// The order of comparing whole lines pair by pair, equal lines in the order added.
+LineTexts PairwiseOrder(LineTexts lines, const LineCollation& collation) {
+    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+        return CompareResultLines(a, b, collation) < 0;
+    });
+    return lines;
+}
+
+TEST(ResultListSortTest, LinesOfEqualStampsAreOrderedByOneKeyEachWithoutComparisons) {
+    CountingCollation collation;
+    ResultList list{collation};
+    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
+    const LocalStamp alone{2003, 12, 1, 18, 30, 0};
+    const LocalStamp older{1999, 6, 5, 4, 3, 2};
+    LineTexts added;
+    // Names in several letter cases, some equal but for case, under two folders; one line
+    // whose stamp no other line has.
+    for (const char* name : {"b.jww", "A.jww", "c.jww", "a.jww", "B.JWW", "ab.jww", "A.JWW"})
+        for (const char* folder : {"D:\\Other\\", "C:\\Work\\"})
+            added.push_back(BuildResultLine(shared, {}, name, folder));
+    added.push_back(BuildResultLine(alone, {}, "z.jww", "C:\\"));
+    added.push_back(BuildResultLine(older, {}, "y.jww", "C:\\"));
+    added.push_back(BuildResultLine(older, {}, "X.jww", "C:\\"));
+    for (const std::string& line : added) list.Add(File(line));
+
+    list.SetSorted(true);
+
+    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation.folding));
+    EXPECT_EQ(collation.comparisons, 0);
+    EXPECT_EQ(collation.keys, static_cast<int>(added.size()) - 1) << "one key for each line of a shared stamp";
+    EXPECT_EQ(std::count(collation.keyed.begin(), collation.keyed.end(), added[14]), 0)
+        << "the line whose stamp no other has needs no key";
+}
+
+TEST(ResultListSortTest, TheViewHasItsTurnDuringALongSortWhileTheLinesStandAsBefore) {
+    FoldingCollation collation;
+    ResultList list{collation};
+    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
+    LineTexts added;
+    for (int i = 0; i < 20000; ++i) {
+        // Every tenth line with a stamp of its own, the rest sharing one, in no order.
+        int scrambled = (i * 7919) % 20000;
+        LocalStamp stamp = i % 10 ? shared : LocalStamp{2000 + scrambled % 30, 1 + scrambled % 12, 1, 0, 0, 0};
+        added.push_back(BuildResultLine(stamp, {}, "n" + std::to_string(scrambled) + ".jww", "C:\\"));
+        list.Add(File(added.back()));
+    }
+    struct WatchingView : ResultListView {
+        const ResultList* list = nullptr;
+        const LineTexts* added = nullptr;
+        int turns = 0;
+        bool orderKept = true;
+        int reordered = 0;
+        void LinesCleared() override {}
+        void LineInserted(std::size_t) override {}
+        void LinesReordered() override { ++reordered; }
+        void BetweenSortSteps() override {
+            ++turns;
+            for (std::size_t position : {std::size_t{0}, std::size_t{9999}, std::size_t{19999}})
+                orderKept = orderKept && list->At(position).line == (*added)[position];
+        }
+    } view;
+    view.list = &list;
+    view.added = &added;
+    list.SetView(&view);
+
+    list.SetSorted(true);
+
+    EXPECT_GT(view.turns, 20);
+    EXPECT_TRUE(view.orderKept) << "the view was told of the new order only when it was complete";
+    EXPECT_EQ(view.reordered, 1);
+    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
+}
+
+TEST(CollationSortTest, ManyLinesSortedInPiecesAndMergedKeepThePairwiseOrder) {
+    CountingCollation collation;
+    LineTexts lines;
+    for (int i = 0; i < 3000; ++i) {
+        // Few distinct texts in several letter cases: many lines equal under the collation.
+        std::string word = std::to_string((i * 37) % 101);
+        lines.push_back(CaseForm("plan" + word + "x", static_cast<unsigned>(i)));
+    }
+    std::vector<std::uint32_t> elements(lines.size());
+    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
+    int steps = 0;
+    const CollationSortSteps sortSteps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [&] { ++steps; }};
+
+    // A budget of a few hundred bytes: pieces of some forty lines, merged.
+    SortByCollation(elements, collation, sortSteps, 300);
+
+    LineTexts sorted;
+    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
+    LineTexts expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const std::string& a, const std::string& b) { return collation.folding.Compare(a, b) < 0; });
+    EXPECT_EQ(sorted, expected);
+    EXPECT_LE(collation.keys, 2 * static_cast<int>(lines.size())) << "a key at most twice per line";
+    EXPECT_GT(collation.keys, static_cast<int>(lines.size())) << "the pieces were merged";
+    EXPECT_EQ(collation.comparisons, 0);
+    EXPECT_GE(steps, collation.keys);
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }

@@ -22,6 +22,9 @@ public:
         };
         return lower(a).compare(lower(b));
     }
+    void AppendSortKey(std::string_view line, std::string& key) const override {
+        for (char c : line) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
 };
 
 ScriptedFile Folder(std::string_view name, std::uint32_t attributes = 0) {

@@ -148,6 +148,7 @@ TEST_F(WindowLayerTest, TheMessagePassHandlesEverythingAndOnlyNotesAQuit) {
 class FixedOrder : public LineCollation {
 public:
     int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
+    void AppendSortKey(std::string_view line, std::string& key) const override { key.append(line); }
 };
 
 TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {

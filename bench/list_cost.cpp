@@ -1,0 +1,59 @@
+#include "bench/list_cost.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "search/result_line.h"
+#include "search/result_list.h"
+#include "search/windows_collation.h"
+#include "winui/list_box.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A line as a search of a deep tree makes them, with a stamp spread over 25 years.
+ResultFile SyntheticFile(std::size_t index) {
+    std::size_t scrambled = (index * 7919) % 1000003 / 2;
+    LocalStamp stamp{2000 + static_cast<int>(scrambled % 25), 1 + static_cast<int>(scrambled / 25 % 12),
+                     1 + static_cast<int>(scrambled / 300 % 28), static_cast<int>(scrambled / 8400 % 24),
+                     static_cast<int>(scrambled / 201600 % 60), 0};
+    std::string name = "plan_" + std::to_string(index) + ".jww";
+    std::string folder = "C:\\Drawings\\project_" + std::to_string(index % 97) + "\\floor_" +
+                         std::to_string(index % 13) + "\\";
+    ResultFile file;
+    file.line = BuildResultLine(stamp, {}, name, folder);
+    file.pathStart = file.line.size() - folder.size() - name.size();
+    return file;
+}
+
+}  // namespace
+
+ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"list cost", WS_OVERLAPPEDWINDOW, 0, 0, 700, 480, nullptr, nullptr,
+                                 nullptr, nullptr);
+    winui::ListBox list("ListBox1");
+    list.Create(owner, {0, 0, 688, 273}, 13);
+    WindowsCollation collation;
+    ResultList results(collation);
+    list.SetModel(&results);
+    results.SetView(&list);
+
+    ListCost cost;
+    const std::size_t perSlice = lines / slices;
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        Clock::time_point start = Clock::now();
+        for (std::size_t i = 0; i < perSlice; ++i) results.Add(SyntheticFile(slice * perSlice + i));
+        cost.microsecondsPerLine.push_back(Seconds(start) * 1e6 / static_cast<double>(perSlice));
+    }
+    Clock::time_point start = Clock::now();
+    results.SetSorted(true);
+    cost.sortAndRefillSeconds = Seconds(start);
+    results.SetView(nullptr);
+    DestroyWindow(owner);
+    return cost;
+}

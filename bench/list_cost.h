@@ -1,0 +1,15 @@
+#pragma once
+// What the result list costs a line as it grows: lines added to the real list box through
+// the result list, as a search adds them, timed in equal slices from the first line to
+// the last; and the end of a search, the sort and the refill in the sorted order.
+
+#include <cstddef>
+#include <vector>
+
+struct ListCost {
+    std::vector<double> microsecondsPerLine;  // one figure per slice, first lines first
+    double sortAndRefillSeconds = 0;
+};
+
+// `lines` lines in `slices` slices; some lines share a time stamp.
+ListCost MeasureListCost(std::size_t lines, std::size_t slices);
