@@ -3,6 +3,8 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 if(MINGW)
   # One self-contained executable: no MinGW runtime DLLs beside it.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The same sources give the same program: no link time in the header.
+  add_link_options(-Wl,--no-insert-timestamp)
 endif()
 
 if(CMAKE_CROSSCOMPILING)
