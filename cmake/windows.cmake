@@ -4,6 +4,8 @@ target_compile_definitions(quillmere_options INTERFACE
 if(MINGW)
   # One self-contained executable: no MinGW runtime DLLs beside it.
   target_link_options(quillmere_options INTERFACE -static -static-libgcc -static-libstdc++)
+  # The same sources give the same program: no link time in the header.
+  target_link_options(quillmere_options INTERFACE -Wl,--no-insert-timestamp)
 endif()
 
 if(CMAKE_CROSSCOMPILING)
