@@ -73,7 +73,7 @@ int FamiliesNamed(const wchar_t* face) {
 TEST(Fonts, MarlettIsThereForTheCaptionButtons) {
     EXPECT_GT(FamiliesNamed(L"Marlett"), 0) << "no font family Marlett";
 
-    FontHandle marlett = winui::MakeFont(L"Marlett", -16, SYMBOL_CHARSET);
+    FontHandle marlett = winui::MakeFont("Marlett", -16, SYMBOL_CHARSET);
     FontInUse font(marlett.Get());
     EXPECT_EQ(font.Face(), L"Marlett") << "another font stands in for Marlett";
     // Minimise, maximise, restore and close: without these glyphs the buttons show the letters.
@@ -81,11 +81,10 @@ TEST(Fonts, MarlettIsThereForTheCaptionButtons) {
 }
 
 TEST(Fonts, TheFormFaceIsAJapaneseFixedPitchGothic) {
-    const std::wstring face = WidenCp932(kFormFontFace);
     // The sizes of the form: folder boxes and list, Browse buttons, Start button.
     for (int height : {-13, -12, -16}) {
         SCOPED_TRACE(height);
-        FontHandle gothic = winui::MakeFont(face, height, SHIFTJIS_CHARSET);
+        FontHandle gothic = winui::MakeFont(kFormFontFace, height, SHIFTJIS_CHARSET);
         FontInUse font(gothic.Get());
 
         TEXTMETRICW metrics{};
@@ -102,7 +101,7 @@ TEST(Fonts, TheFormFaceIsAJapaneseFixedPitchGothic) {
 // The result list pads names with blanks counted in bytes: a line's columns meet only where
 // every character is as many cells wide as it has bytes in code page 932.
 TEST(Fonts, ACharacterIsAsManyCellsWideAsItHasBytes) {
-    FontHandle gothic = winui::MakeFont(WidenCp932(kFormFontFace), -13, SHIFTJIS_CHARSET);
+    FontHandle gothic = winui::MakeFont(kFormFontFace, -13, SHIFTJIS_CHARSET);
     FontInUse font(gothic.Get());
     const int cell = font.Width(L" ");
     ASSERT_GT(cell, 0);
