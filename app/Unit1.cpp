@@ -90,8 +90,6 @@ void TForm1::CreateComponents() {
     ListBox1.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight},
                     kListItemHeight);
     ListBox1.SetFont(formFont_.Get());
-    ListBox1.SetModel(&results_);
-    results_.SetView(&ListBox1);
 
     for (int number = 1; number <= kFolderBoxCount; ++number) {
         winui::Button& button = *browseButtons_[static_cast<std::size_t>(number - 1)];

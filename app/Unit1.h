@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/result_list_box.h"
 #include "search/folder_work_list.h"
 #include "search/result_list.h"
 #include "search/search_run.h"
@@ -96,6 +97,7 @@ private:
     FontHandle startFont_;
     WindowsCollation collation_;
     ResultList results_{collation_};
+    ResultListBox listedResults_{results_, ListBox1};
     WindowsSearchPlatform platform_{[this] { PassMessages(); }};
     SearchRun search_{*this, platform_, TreeView1, results_, Aborted};
 };

@@ -16,6 +16,7 @@ add_library(quillmere_form STATIC
   results/result_path.cpp
   results/shell_open.cpp
   app/Unit1.cpp
+  app/result_list_box.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
 

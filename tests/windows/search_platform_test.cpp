@@ -2,6 +2,7 @@
 // regional separators and the locale's order of lines.
 #include <gtest/gtest.h>
 
+#include "app/form_texts.h"
 #include "base/cp932_convert_win.h"
 #include "search/result_line.h"
 #include "search/search_run.h"
