@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/result_list_box.h"
+#include "results/collation_win.h"
+#include "results/result_list.h"
 #include "search/folder_work_list.h"
-#include "search/result_list.h"
+#include "search/search_platform_win.h"
 #include "search/search_run.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
 #include "winui/button.h"
 #include "winui/edit.h"
 #include "winui/form.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "search/result_list.h"
+#include "results/result_list.h"
 #include "winui/list_box.h"
 #include "winui/list_model.h"
 

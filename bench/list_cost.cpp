@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/result_list_box.h"
-#include "search/result_line.h"
-#include "search/result_list.h"
-#include "search/windows_collation.h"
+#include "results/collation_win.h"
+#include "results/result_line.h"
+#include "results/result_list.h"
 #include "winui/list_box.h"
 
 namespace {

@@ -13,8 +13,8 @@ add_library(quillmere_form STATIC
   winui/open_file_dialog.cpp
   winui/font.cpp
   winui/window_class.cpp
-  results/result_path.cpp
-  results/shell_open.cpp
+  results/result_path_win.cpp
+  results/shell_open_win.cpp
   app/Unit1.cpp
   app/result_list_box.cpp
 )

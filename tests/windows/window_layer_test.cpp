@@ -7,7 +7,7 @@
 
 #include "app/result_list_box.h"
 #include "remote_window.h"
-#include "search/windows_collation.h"
+#include "results/collation_win.h"
 #include "winui/application.h"
 #include "winui/error_boundary.h"
 #include "winui/form.h"
