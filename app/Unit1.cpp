@@ -4,14 +4,14 @@
 
 #include "app/form_texts.h"
 #include "app/resource.h"
+#include "base/cp932_convert_win.h"
 #include "base/scope_exit.h"
 #include "func/Func_.h"
 #include "func/cp932.h"
-#include "base/cp932_convert_win.h"
 #include "func/utf16.h"
-#include "results/result_path.h"
-#include "results/shell_open.h"
-#include "settings/settings_file.h"
+#include "results/result_path_win.h"
+#include "results/shell_open_win.h"
+#include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/application.h"
 #include "winui/font.h"
@@ -90,8 +90,6 @@ void TForm1::CreateComponents() {
     ListBox1.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight},
                     kListItemHeight);
     ListBox1.SetFont(formFont_.Get());
-    ListBox1.SetModel(&results_);
-    results_.SetView(&ListBox1);
 
     for (int number = 1; number <= kFolderBoxCount; ++number) {
         winui::Button& button = *browseButtons_[static_cast<std::size_t>(number - 1)];

@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "app/result_list_box.h"
+#include "results/collation_win.h"
+#include "results/result_list.h"
 #include "search/folder_work_list.h"
-#include "search/result_list.h"
+#include "search/search_platform_win.h"
 #include "search/search_run.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
 #include "winui/button.h"
 #include "winui/edit.h"
 #include "winui/form.h"
@@ -96,6 +97,7 @@ private:
     FontHandle startFont_;
     WindowsCollation collation_;
     ResultList results_{collation_};
+    ResultListBox listedResults_{results_, ListBox1};
     WindowsSearchPlatform platform_{[this] { PassMessages(); }};
     SearchRun search_{*this, platform_, TreeView1, results_, Aborted};
 };

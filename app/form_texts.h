@@ -33,3 +33,7 @@ inline constexpr std::string_view kBrowsePlaceholder = "\x81\x40";
 
 // ＭＳ ゴシック
 inline constexpr std::string_view kFormFontFace = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+
+// 行を挿入できません: the result list has no room for another line.
+inline constexpr std::string_view kCannotInsertLineText =
+    "\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";

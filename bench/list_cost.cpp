@@ -5,9 +5,10 @@
 #include <chrono>
 #include <string>
 
-#include "search/result_line.h"
-#include "search/result_list.h"
-#include "search/windows_collation.h"
+#include "app/result_list_box.h"
+#include "results/collation_win.h"
+#include "results/result_line.h"
+#include "results/result_list.h"
 #include "winui/list_box.h"
 
 namespace {
@@ -40,8 +41,7 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     list.Create(owner, {0, 0, 688, 273}, 13);
     WindowsCollation collation;
     ResultList results(collation);
-    list.SetModel(&results);
-    results.SetView(&list);
+    ResultListBox listed(results, list);
 
     ListCost cost;
     const std::size_t perSlice = lines / slices;
@@ -53,7 +53,6 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     Clock::time_point start = Clock::now();
     results.SetSorted(true);
     cost.sortAndRefillSeconds = Seconds(start);
-    results.SetView(nullptr);
     DestroyWindow(owner);
     return cost;
 }

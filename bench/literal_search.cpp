@@ -5,10 +5,10 @@
 #include <chrono>
 
 #include "base/cp932_convert_win.h"
-#include "search/search_run.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
 #include "base/handles_win.h"
+#include "results/collation_win.h"
+#include "search/search_platform_win.h"
+#include "search/search_run.h"
 
 namespace {
 

@@ -13,9 +13,10 @@ add_library(quillmere_form STATIC
   winui/open_file_dialog.cpp
   winui/font.cpp
   winui/window_class.cpp
-  results/result_path.cpp
-  results/shell_open.cpp
+  results/result_path_win.cpp
+  results/shell_open_win.cpp
   app/Unit1.cpp
+  app/result_list_box.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
 

@@ -17,10 +17,10 @@ endif()
 add_library(quillmere_windows STATIC
   base/cp932_convert_win.cpp
   base/long_path_win.cpp
-  search/windows_search_platform.cpp
-  search/windows_collation.cpp
-  settings/settings_file.cpp
-  settings/temporary_file.cpp
+  search/search_platform_win.cpp
+  results/collation_win.cpp
+  settings/settings_file_win.cpp
+  settings/temporary_file_win.cpp
 )
 target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
 

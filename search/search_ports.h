@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/result_line.h"
+#include "results/result_line.h"
 
 namespace file_attribute {
 inline constexpr std::uint32_t kReadOnly = 0x01;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/folder_boxes.h"
+#include "results/result_list.h"
 #include "search/folder_work_list.h"
-#include "search/result_list.h"
 #include "search/search_ports.h"
 
 class SearchRun {

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "base/cp932_convert_win.h"
-#include "search/search_texts.h"
 #include "winui/error_boundary.h"
 
 namespace winui {
@@ -110,12 +109,12 @@ void ListBox::ReserveForOneMore() {
 
 void ListBox::InsertLine(std::size_t position) {
     ReserveForOneMore();
-    std::wstring wide = WidenCp932(model_->At(position).line);
+    std::wstring wide = WidenCp932(model_->LineText(position));
     LRESULT result =
         SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
-    if (result == LB_ERR || result == LB_ERRSPACE) throw UserError(std::string(kCannotInsertLineText));
+    if (result == LB_ERR || result == LB_ERRSPACE) throw UserError(cannotInsertText_);
     numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(position),
-                    static_cast<std::uint32_t>(model_->NumberAt(position)));
+                    static_cast<std::uint32_t>(model_->FileNumber(position)));
 }
 
 void ListBox::RemoveAllLines() {
@@ -160,7 +159,7 @@ void ListBox::LinesReordered() {
     HoldRedraw();
     RemoveAllLines();
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->At(i).line.size() + 1) * sizeof(wchar_t);
+    for (std::size_t i = 0; i < model_->Count(); ++i) bytes += (model_->LineText(i).size() + 1) * sizeof(wchar_t);
     SendMessageW(Handle(), LB_INITSTORAGE, model_->Count(), static_cast<LPARAM>(bytes));
     room_ = model_->Count();
     for (std::size_t i = 0; i < model_->Count(); ++i) {

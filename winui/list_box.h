@@ -1,6 +1,6 @@
 #pragma once
-// The result list on screen: a LISTBOX holding the lines of a ResultList as strings, in
-// the model's order (the model sorts, so the control has no LBS_SORT). While lines go in
+// A list on screen: a LISTBOX holding the lines of a ListModel as strings, in the model's
+// order (the model sorts, so the control has no LBS_SORT). While lines go in
 // the list does not repaint; it does at the next message pass, so a search shows its
 // lines as it goes without paying a repaint for every one. Beside the control the list
 // keeps, line for line, the model's number of the file each line shows: the file of a
@@ -12,18 +12,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "search/result_list.h"
 #include "winui/control.h"
+#include "winui/list_model.h"
 
 namespace winui {
 
-class ListBox final : public Control, public ResultListView {
+class ListBox final : public Control {
 public:
     using Control::Control;
     void Create(HWND parent, const Rect& rect, int itemHeight);
-    void SetModel(const ResultList* model) { model_ = model; }
+    void SetModel(const ListModel* model) { model_ = model; }
+    // The error shown when the control has no room for another line, in code page 932.
+    void SetCannotInsertText(std::string_view text) { cannotInsertText_ = text; }
 
     int Count() const;
     // The selected position, or -1 when no line is selected.
@@ -46,10 +50,12 @@ public:
     std::function<void()> OnLongWork;
     void OnCommand(WORD notification) override;
 
-    void LinesCleared() override;
-    void LineInserted(std::size_t position) override;
-    void LinesReordered() override;
-    void BetweenSortSteps() override;
+    // The model's changes, told by the model.
+    void LinesCleared();
+    void LineInserted(std::size_t position);
+    void LinesReordered();
+    // Called now and then during a long sort, while the lines still stand in their old order.
+    void BetweenSortSteps();
 
 private:
     static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -59,7 +65,8 @@ private:
     void InsertLine(std::size_t position);
     void ReserveForOneMore();
 
-    const ResultList* model_ = nullptr;
+    const ListModel* model_ = nullptr;
+    std::string cannotInsertText_;
     bool redrawHeld_ = false;
     // The first position that changed while painting was held; lines above it look the same.
     std::size_t firstChanged_ = SIZE_MAX;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/result_line.h"
+#include "results/result_line.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "search/collation_sort.h"
-#include "search/result_line.h"
-#include "search/result_list.h"
+#include "results/collation_sort.h"
+#include "results/result_line.h"
+#include "results/result_list.h"
 
 namespace {
 

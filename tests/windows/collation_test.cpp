@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/cp932_convert_win.h"
-#include "search/result_line.h"
-#include "search/windows_collation.h"
+#include "results/collation_win.h"
+#include "results/result_line.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "app/Unit1.h"
 #include "app/form_texts.h"
-#include "search/search_texts.h"
 #include "base/cp932_convert_win.h"
-#include "results/result_path.h"
+#include "results/result_path_win.h"
+#include "search/search_texts.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 

@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "base/cp932_convert_win.h"
-#include "results/result_path.h"
-#include "results/shell_open.h"
+#include "results/result_path_win.h"
+#include "results/shell_open_win.h"
 #include "running_program.h"
 
 namespace {

@@ -2,12 +2,13 @@
 // regional separators and the locale's order of lines.
 #include <gtest/gtest.h>
 
+#include "app/form_texts.h"
 #include "base/cp932_convert_win.h"
-#include "search/result_line.h"
+#include "results/collation_win.h"
+#include "results/result_line.h"
+#include "search/search_platform_win.h"
 #include "search/search_run.h"
 #include "search/search_texts.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
 #include "temp_folder.h"
 
 namespace {

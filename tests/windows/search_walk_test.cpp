@@ -6,10 +6,10 @@
 
 #include "base/cp932_convert_win.h"
 #include "base/long_path_win.h"
+#include "results/collation_win.h"
+#include "search/search_platform_win.h"
 #include "search/search_run.h"
 #include "search/search_texts.h"
-#include "search/windows_collation.h"
-#include "search/windows_search_platform.h"
 #include "temp_folder.h"
 
 namespace {

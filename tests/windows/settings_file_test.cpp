@@ -16,7 +16,7 @@
 #include "base/long_path.h"
 #include "base/long_path_win.h"
 #include "base/scope_exit.h"
-#include "settings/settings_file.h"
+#include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "temp_folder.h"
 

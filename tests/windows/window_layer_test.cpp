@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/result_list_box.h"
 #include "remote_window.h"
-#include "search/windows_collation.h"
+#include "results/collation_win.h"
 #include "winui/application.h"
 #include "winui/error_boundary.h"
 #include "winui/form.h"
@@ -157,8 +158,7 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
     list.Create(form.Handle(), {0, 0, 280, 150}, 13);
     FixedOrder order;
     ResultList results(order);
-    list.SetModel(&results);
-    results.SetView(&list);
+    ResultListBox listed(results, list);
 
     auto lines = [&] {
         std::vector<std::wstring> shown;

@@ -1,4 +1,4 @@
-#include "search/result_line.h"
+#include "results/result_line.h"
 
 #include "func/Func_.h"
 #include "func/cp932.h"

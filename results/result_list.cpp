@@ -1,4 +1,4 @@
-#include "search/result_list.h"
+#include "results/result_list.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "func/cp932.h"
 #include "func/utf16.h"
-#include "search/collation_sort.h"
-#include "search/stepwise_sort.h"
+#include "results/collation_sort.h"
+#include "results/stepwise_sort.h"
 
 namespace {
 

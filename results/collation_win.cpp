@@ -1,4 +1,4 @@
-#include "search/windows_collation.h"
+#include "results/collation_win.h"
 
 #include <windows.h>
 

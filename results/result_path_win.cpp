@@ -1,7 +1,7 @@
-#include "results/result_path.h"
+#include "results/result_path_win.h"
 
 #include "base/cp932_convert_win.h"
-#include "search/result_line.h"
+#include "results/result_line.h"
 
 std::optional<std::wstring> PathOfResult(const ResultFile& file) {
     if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/result_list.h"
+#include "results/result_list.h"
 
 // The real path kept with the file when its line cannot name it; else the line's text
 // from where the search put the path, so that a name holding the separator text " ━━ "

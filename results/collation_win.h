@@ -1,7 +1,7 @@
 #pragma once
 // The user's locale-aware order of result lines, regardless of letter case.
 
-#include "search/result_list.h"
+#include "results/result_list.h"
 
 class WindowsCollation final : public LineCollation {
 public:

@@ -1,4 +1,4 @@
-#include "results/shell_open.h"
+#include "results/shell_open_win.h"
 
 #include <shellapi.h>
 

@@ -1,4 +1,4 @@
-#include "settings/settings_file.h"
+#include "settings/settings_file_win.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/handles_win.h"
 #include "base/long_path_win.h"
-#include "settings/temporary_file.h"
+#include "settings/temporary_file_win.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/temporary_file.h"
+#include "settings/temporary_file_win.h"
 
 #include <windows.h>
 

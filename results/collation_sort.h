@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/result_list.h"
+#include "results/result_list.h"
 
 struct CollationSortSteps {
     std::function<std::string_view(std::uint32_t)> lineOf;  // the line of an element

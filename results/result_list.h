@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/block_list.h"
+#include "results/block_list.h"
 
 // The user's locale-aware comparison of two lines, regardless of letter case.
 class LineCollation {

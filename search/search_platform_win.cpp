@@ -1,4 +1,4 @@
-#include "search/windows_search_platform.h"
+#include "search/search_platform_win.h"
 
 #include "base/cp932_convert_win.h"
 #include "base/handles_win.h"

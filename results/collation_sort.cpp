@@ -1,9 +1,9 @@
-#include "search/collation_sort.h"
+#include "results/collation_sort.h"
 
 #include <algorithm>
 #include <string>
 
-#include "search/stepwise_sort.h"
+#include "results/stepwise_sort.h"
 
 namespace {
 
