@@ -187,12 +187,14 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     ASSERT_TRUE(remote::WaitUntil([&] { return GetForegroundWindow() == program.Window(); }, 5s));
 
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    // Keys only from here on: a sent LB_SETCURSEL would overtake key presses still queued.
     PressKey(VK_RETURN);
-    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    PressKey(VK_END);
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitForOpened(1));
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Opened(), std::vector<std::wstring>{second});
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(program.Lines().size(), 2u);
     EXPECT_EQ(program.FocusedWindow(), list);
 }
