@@ -178,18 +178,27 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     ASSERT_EQ(program.Lines().size(), 2u);
 
     HWND list = program.Controls().list;
-    // A click on a line gives the list the keyboard focus.
+    // A click on a line gives the list the keyboard focus. Sent, not posted: a button
+    // still held down lets the list select the line under the pointer again later.
     LPARAM point = MAKELPARAM(12, 6);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(list, WM_LBUTTONUP, 0, point);
     ASSERT_TRUE(remote::WaitUntil([&] { return program.FocusedWindow() == list; }, 5s));
     SetForegroundWindow(program.Window());
     ASSERT_TRUE(remote::WaitUntil([&] { return GetForegroundWindow() == program.Window(); }, 5s));
 
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    // Keys only from here on: a sent LB_SETCURSEL would overtake key presses still queued.
+    // The next line is chosen by a key too: a sent LB_SETCURSEL would overtake the key
+    // presses still queued.
     PressKey(VK_RETURN);
-    PressKey(VK_END);
+    // With no selection, Down may first select the line at the caret.
+    auto selected = [&] { return SendMessageW(list, LB_GETCURSEL, 0, 0); };
+    for (int press = 0; press < 2 && selected() != 1; ++press) {
+        const LRESULT before = selected();
+        PressKey(VK_DOWN);
+        ASSERT_TRUE(remote::WaitUntil([&] { return selected() != before; }, 5s));
+    }
+    ASSERT_EQ(selected(), 1);
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitForOpened(1));
     std::this_thread::sleep_for(1s);
