@@ -33,7 +33,7 @@ bool FolderWorkList::LandsAfterCursor(Node parent) const {
     return false;
 }
 
-FolderWorkList::Node FolderWorkList::NextInPreOrder(Node node) const {
+FolderWorkList::Node FolderWorkList::NextInWalk(Node node) const {
     if (nodes_[node].firstChild != kNoNode) return nodes_[node].firstChild;
     for (; node != kNoNode; node = nodes_[node].parent)
         if (nodes_[node].nextSibling != kNoNode) return nodes_[node].nextSibling;
@@ -47,7 +47,7 @@ FolderWorkList::Node FolderWorkList::NodeAt(std::size_t position) const {
         cursorPosition_ = 0;
     }
     while (cursorPosition_ < position) {
-        cursorNode_ = NextInPreOrder(cursorNode_);
+        cursorNode_ = NextInWalk(cursorNode_);
         ++cursorPosition_;
     }
     return cursorNode_;

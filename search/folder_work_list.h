@@ -37,6 +37,8 @@ public:
     std::string NodePath(std::size_t position) const { return NodePaths(position).text; }
     FolderPaths NodePaths(std::size_t position) const { return PathsOf(NodeAt(position)); }
     FolderPaths PathsOf(Node node) const;
+    // The node that comes after `node` in the walk's order as the list stands, or kNoNode.
+    Node NextInWalk(Node node) const;
 
 private:
     struct FolderNode {
@@ -49,7 +51,6 @@ private:
         bool textExact = true;
     };
 
-    Node NextInPreOrder(Node node) const;
     bool LandsAfterCursor(Node parent) const;
 
     std::vector<FolderNode> nodes_;  // in the order added, not by position

@@ -57,7 +57,9 @@ public:
     // The identity of the directory at `folder`, or nothing when it cannot be opened.
     virtual std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) = 0;
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
-    // that yields nothing when the folder cannot be listed.
+    // that yields nothing when the folder cannot be listed. Unlike the other calls, which
+    // come from the window thread only, it may be called from several threads at once
+    // (the read-ahead), each using its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
     virtual LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;

@@ -1,5 +1,7 @@
 #include "search/search_run.h"
 
+#include <algorithm>
+
 #include "base/scope_exit.h"
 #include "func/utf16.h"
 #include "search/search_texts.h"
@@ -7,6 +9,14 @@
 namespace {
 
 bool IsDotEntry(std::u16string_view name) { return name == u"." || name == u".."; }
+
+void AddUp(ReadAheadFigures& total, const ReadAheadFigures& tree) {
+    total.inFlight = std::max(total.inFlight, tree.inFlight);
+    total.foldersReadAhead += tree.foldersReadAhead;
+    total.waits += tree.waits;
+    total.peakEntries = std::max(total.peakEntries, tree.peakEntries);
+    total.peakBytes = std::max(total.peakBytes, tree.peakBytes);
+}
 
 }  // namespace
 
@@ -37,6 +47,7 @@ void SearchRun::Run() {
     results_.Clear();
     results_.SetSorted(false);
     aborted_ = false;
+    readAheadFigures_ = {};
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         if (EscStops(Poll::kEscOnly) || aborted_ || !WalkBox(window_.BoxText(box))) break;
     }
@@ -59,6 +70,12 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
     }
 
     workList_.Clear();
+    // The reader and any threads it started end with the tree, however the walk ends.
+    reader_.emplace(platform_, workList_, readAheadChoice_);
+    ScopeExit endReader([this] {
+        AddUp(readAheadFigures_, reader_->Figures());
+        reader_.reset();
+    });
     FolderWorkList::Node rootNode =
         workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide, root.textNamesIt);
     VisitFolder(root, rootNode);
@@ -93,7 +110,11 @@ bool SearchRun::NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry) {
 }
 
 SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node) {
-    std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kAllEntries);
+    bool escWhileWaiting = false;
+    std::unique_ptr<DirectoryScan> scan =
+        reader_ ? reader_->Open(node, folder.wide, [&] { return escWhileWaiting = EscStops(Poll::kMessagesThenEsc); })
+                : platform_.Scan(folder.wide, ScanPattern::kAllEntries);
+    if (escWhileWaiting) return std::nullopt;
     std::vector<DirectoryEntry> drawings;
     DirectoryEntry entry;
     for (bool first = true; NextListedEntry(*scan, entry); first = false) {
@@ -108,6 +129,7 @@ SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, Fold
             workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
         }
     }
+    if (reader_) reader_->SubfoldersAdded(node);
     return drawings;
 }
 

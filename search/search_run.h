@@ -7,6 +7,7 @@
 
 #include "base/folder_boxes.h"
 #include "results/result_list.h"
+#include "search/folder_reader.h"
 #include "search/folder_work_list.h"
 #include "search/search_ports.h"
 
@@ -20,6 +21,11 @@ public:
     // message pass of that search) is ignored: it would clear the work list under it.
     void Run();
     bool Running() const { return running_; }
+
+    // How many folders later searches read ahead; the program chooses by itself unless told.
+    void SetReadAhead(ReadAheadChoice choice) { readAheadChoice_ = choice; }
+    // What the last search's read-ahead did, over all its folder trees.
+    const ReadAheadFigures& ReadAhead() const { return readAheadFigures_; }
 
     // The drawing files that a subfolder scan met, when it read the whole folder.
     using SeenDrawings = std::optional<std::vector<DirectoryEntry>>;
@@ -52,6 +58,9 @@ private:
     ResultList& results_;
     bool& aborted_;
     bool running_ = false;
+    ReadAheadChoice readAheadChoice_;
+    ReadAheadFigures readAheadFigures_;
+    std::optional<FolderReader> reader_;  // while a folder tree is walked
 };
 
 // True when the name itself ends in ".jww" in any letter case; the system's pattern also
