@@ -1,5 +1,7 @@
 #include "scripted_search.h"
 
+#include <stdexcept>
+
 #include "search/search_texts.h"
 
 namespace {
@@ -14,7 +16,12 @@ const std::map<char16_t, std::string> kJapanese = {
 
 class ScriptedScan : public DirectoryScan {
 public:
-    explicit ScriptedScan(std::vector<ScriptedFile> entries) : entries_(std::move(entries)) {}
+    // Takes over one of `openScans`, counted when the search began.
+    ScriptedScan(std::vector<ScriptedFile> entries, std::atomic<int>& openScans)
+        : entries_(std::move(entries)), openScans_(openScans) {}
+    ~ScriptedScan() override { --openScans_; }
+    ScriptedScan(const ScriptedScan&) = delete;
+    ScriptedScan& operator=(const ScriptedScan&) = delete;
     bool Next(DirectoryEntry& entry) override {
         if (next_ >= entries_.size()) return false;
         const ScriptedFile& file = entries_[next_++];
@@ -27,6 +34,7 @@ public:
 private:
     std::vector<ScriptedFile> entries_;
     std::size_t next_ = 0;
+    std::atomic<int>& openScans_;
 };
 
 std::u16string Lower(std::u16string text) {
@@ -51,7 +59,17 @@ std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int secon
     return ((static_cast<std::uint64_t>(dayOfJanuary2000) * 24 + hour) * 60 + minute) * 60 + second;
 }
 
+void ScriptedSearch::Log(std::string entry) {
+    std::lock_guard lock(logMutex_);
+    log.push_back(std::move(entry));
+}
+
+void ScriptedSearch::NoteThread() {
+    if (std::this_thread::get_id() != windowThread_) calledOffTheWindowThread = true;
+}
+
 std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
+    NoteThread();
     std::string text;
     exact = true;
     for (char16_t c : name) {
@@ -68,6 +86,7 @@ std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
 }
 
 bool ScriptedSearch::IsFolder(const std::u16string& path) {
+    NoteThread();
     std::u16string folder = Lower(path);
     if (folder.empty() || folder.back() != u'\\') folder += u'\\';
     for (const auto& entry : folders)
@@ -91,6 +110,7 @@ std::u16string ScriptedSearch::Resolve(std::u16string path) const {
 }
 
 std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& folder) {
+    NoteThread();
     std::u16string resolved = Resolve(folder);
     if (!IsFolder(resolved)) return std::nullopt;
     return FolderIdentity{1, std::hash<std::u16string>{}(resolved)};
@@ -98,7 +118,14 @@ std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& f
 
 std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
     bool drawings = pattern == ScanPattern::kDrawingFiles;
-    log.push_back(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
+    Log(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
+    int open = ++openScans;
+    for (int most = mostScansAtOnce; open > most && !mostScansAtOnce.compare_exchange_weak(most, open);) {}
+    if (scanDelay) std::this_thread::sleep_for(scanDelay(folder));
+    if (std::this_thread::get_id() != windowThread_ && failingOffTheWindowThread.count(folder) != 0) {
+        --openScans;
+        throw std::runtime_error("the server dropped the connection");
+    }
     std::vector<ScriptedFile> entries;
     std::u16string resolved = Resolve(folder);
     for (const auto& [path, files] : folders) {
@@ -110,10 +137,11 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
         for (const auto& file : files)
             if (!drawings || MatchesDrawingPattern(file.name)) entries.push_back(file);
     }
-    return std::make_unique<ScriptedScan>(std::move(entries));
+    return std::make_unique<ScriptedScan>(std::move(entries), openScans);
 }
 
 LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
+    NoteThread();
     LocalStamp stamp;
     stamp.year = 2000;
     stamp.month = 1;
@@ -125,25 +153,28 @@ LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
 }
 
 bool ScriptedSearch::EscHeldDown() {
+    NoteThread();
     ++polls;
     bool down = escDownAtPoll.count(polls) != 0;
-    log.push_back(down ? "esc down" : "esc");
+    Log(down ? "esc down" : "esc");
     return down;
 }
 
 void ScriptedSearch::PassMessages() {
-    log.push_back("pass");
+    NoteThread();
+    Log("pass");
     if (onMessagePass) onMessagePass();
 }
 
 void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {
+    NoteThread();
     statusTexts.emplace_back(text);
     if (paint == StatusPaint::kPaintPendingArea && text.starts_with(kSearchingTextBefore) &&
         text.ends_with(kSearchingTextAfter)) {
         text.remove_prefix(kSearchingTextBefore.size());
         text.remove_suffix(kSearchingTextAfter.size());
-        log.push_back("list " + std::string(text));
+        Log("list " + std::string(text));
     } else {
-        log.push_back(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
+        Log(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
     }
 }

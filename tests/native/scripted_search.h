@@ -4,10 +4,14 @@
 // "scan F" for a directory search of all entries, "rescan F" for one of drawing files,
 // "list F" when the status line names F as the folder being listed, "pass", "esc".
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/search_run.h"
@@ -30,6 +34,17 @@ public:
     std::function<void()> onMessagePass;
     int polls = 0;
 
+    // Directory searches may run on other threads (the read-ahead); they wait this long
+    // at their start, when set, so that they finish in another order than they began.
+    std::function<std::chrono::microseconds(const std::u16string& folder)> scanDelay;
+    // A directory search of a folder in this set fails with an exception on other threads.
+    std::set<std::u16string> failingOffTheWindowThread;
+    std::atomic<int> openScans{0};  // searches begun and not yet released
+    std::atomic<int> mostScansAtOnce{0};
+    // Set when anything but a directory search is called from another thread than the
+    // one that made this object: the window, the results and the key are that thread's.
+    std::atomic<bool> calledOffTheWindowThread{false};
+
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
     // A folder's identity is its path in lower case, after the links below.
@@ -49,6 +64,11 @@ public:
 
 private:
     std::u16string Resolve(std::u16string path) const;
+    void Log(std::string entry);
+    void NoteThread();
+
+    std::mutex logMutex_;
+    std::thread::id windowThread_ = std::this_thread::get_id();
 };
 
 // Builds the stamp given by ToLocalStamp: seconds since 2000-01-01 00:00:00 in `lastWriteTime`.

@@ -1,0 +1,272 @@
+// Searches with folders read ahead by other threads must show the user exactly what the
+// walk that reads one folder at a time shows: the same lines, the same kept copies, the
+// same status texts, and the same ends for Esc, whatever order the threads finish in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "scripted_search.h"
+#include "search/search_run.h"
+
+namespace {
+
+using namespace file_attribute;
+using namespace std::chrono_literals;
+
+class ByteCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
+    void AppendSortKey(std::string_view line, std::string& key) const override { key.append(line); }
+};
+
+ScriptedFile Folder(std::u16string name, std::uint32_t attributes = 0) {
+    return {std::move(name), kDirectory | attributes, 0};
+}
+ScriptedFile Drawing(std::u16string name, int day) { return {std::move(name), 0, ScriptedTime(day, 9, 0, 0)}; }
+
+// What the user sees of a search: its lines (with the real path each keeps) and the
+// status texts in the order they were shown.
+struct Outcome {
+    std::vector<std::string> lines;
+    std::vector<std::u16string> keptPaths;
+    std::vector<std::string> statusTexts;
+    bool operator==(const Outcome&) const = default;
+};
+
+struct Searched {
+    Outcome outcome;
+    ReadAheadFigures figures;
+    int polls = 0;
+};
+
+// The threads of this process; nothing when the system does not tell. A sanitizer
+// starts a thread of its own when the program makes its first one: one made and ended
+// before the first count keeps that thread out of the comparisons.
+std::optional<std::size_t> ThreadCount() {
+    static const bool sanitizerThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)sanitizerThreadsStarted;
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error) return std::nullopt;
+    std::size_t count = 0;
+    for (const auto& task : tasks) {
+        (void)task;
+        ++count;
+    }
+    return count;
+}
+
+Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {}) {
+    ByteCollation collation;
+    ResultList results{collation};
+    FolderWorkList workList;
+    bool aborted = false;
+    SearchRun run{platform, platform, workList, results, aborted};
+    run.SetReadAhead(choice);
+    platform.statusTexts.clear();
+    platform.polls = 0;
+    platform.escDownAtPoll = std::move(escDownAtPoll);
+    run.Run();
+
+    Searched searched;
+    for (std::size_t i = 0; i < results.Count(); ++i) {
+        searched.outcome.lines.push_back(results.At(i).line);
+        searched.outcome.keptPaths.push_back(results.At(i).widePath);
+    }
+    searched.outcome.statusTexts = platform.statusTexts;
+    searched.figures = run.ReadAhead();
+    searched.polls = platform.polls;
+    return searched;
+}
+
+std::u16string Numbered(std::u16string_view stem, int number) {
+    std::string digits = std::to_string(number);
+    return std::u16string(stem) + std::u16string(digits.begin(), digits.end());
+}
+
+// Forty folders side by side, each with drawings (some sharing one stamp), a hidden
+// folder and a file of another kind.
+void WideTree(ScriptedSearch& platform) {
+    platform.boxes[0] = u"C:\\wide";
+    auto& root = platform.folders[u"C:\\wide\\"];
+    for (int i = 0; i < 40; ++i) {
+        std::u16string name = Numbered(u"s", i);
+        root.push_back(Folder(name, i % 9 == 0 ? kHidden : 0));
+        auto& folder = platform.folders[u"C:\\wide\\" + name + u"\\"];
+        for (int d = 0; d < 3; ++d) folder.push_back(Drawing(Numbered(u"d", d) + u".jww", i % 2 ? 5 : 3 + d + i));
+        folder.push_back({u"notes.txt", 0, ScriptedTime(1, 0, 0, 0)});
+        platform.folders[u"C:\\wide\\" + name + u"\\inner\\"] = {Drawing(u"deep.jww", i % 4)};
+        folder.push_back(Folder(u"inner"));
+    }
+}
+
+// A chain twenty-five folders deep, with a link back to its top halfway down.
+void DeepTree(ScriptedSearch& platform) {
+    platform.boxes[0] = u"C:\\deep\\";
+    std::u16string path = u"C:\\deep\\";
+    for (int level = 0; level < 25; ++level) {
+        auto& folder = platform.folders[path];
+        folder.push_back(Drawing(Numbered(u"level", level) + u".JWW", 25 - level));
+        std::u16string child = Numbered(u"l", level);
+        folder.push_back(Folder(child));
+        if (level == 12) {
+            folder.push_back(Folder(u"up", kReparsePoint));
+            platform.links[path + u"up\\"] = u"C:\\deep\\";
+        }
+        path += child + u"\\";
+    }
+    platform.folders[path] = {};
+}
+
+// Two boxes over one tree, names outside the code page that read alike, a linked
+// sibling, and a folder that is gone by the time it is searched.
+void MixedTree(ScriptedSearch& platform) {
+    platform.boxes[0] = u"C:\\m\\";
+    platform.boxes[1] = u"C:\\m\\b\\";
+    platform.boxes[3] = u"C:\\M\\A";
+    platform.folders[u"C:\\m\\"] = {Folder(u"a"), Folder(u"b"), Folder(u"gone"), Folder(u"link", kReparsePoint),
+                                    Drawing(u"top.jww", 4)};
+    platform.folders[u"C:\\m\\a\\"] = {Drawing(u"\uAC00.jww", 2), Drawing(u"\uB098.jww", 2), Drawing(u"\u56F3.jww", 2),
+                                       Folder(u"\uC0C8")};
+    platform.folders[u"C:\\m\\a\\\uC0C8\\"] = {Drawing(u"x.jww", 1)};
+    platform.folders[u"C:\\m\\b\\"] = {Drawing(u"same.jww", 6), Drawing(u"SAME.JWW", 6), Folder(u"c")};
+    platform.folders[u"C:\\m\\b\\c\\"] = {Drawing(u"c.jww", 7)};
+    platform.links[u"C:\\m\\link\\"] = u"C:\\m\\b\\";
+}
+
+struct TreeCase {
+    const char* name;
+    void (*make)(ScriptedSearch&);
+};
+const TreeCase kTrees[] = {{"wide", WideTree}, {"deep", DeepTree}, {"mixed", MixedTree}};
+
+struct DelayCase {
+    const char* name;
+    std::function<std::chrono::microseconds(const std::u16string&)> delay;
+};
+// Each folder takes its own time, so that searches begun in one order end in another.
+std::chrono::microseconds Staggered(const std::u16string& folder) {
+    std::size_t sum = 0;
+    for (char16_t c : folder) sum += c;
+    return std::chrono::microseconds(200 * (sum % 5));
+}
+const DelayCase kDelays[] = {
+    {"none", nullptr},
+    {"staggered", Staggered},
+    {"a server", [](const std::u16string&) { return 1200us; }},
+};
+
+TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
+    for (const TreeCase& tree : kTrees) {
+        ScriptedSearch plain;
+        tree.make(plain);
+        const Outcome expected = Search(plain, {0}).outcome;
+        ASSERT_FALSE(expected.lines.empty()) << tree.name;
+
+        for (const DelayCase& delay : kDelays) {
+            for (int inFlight : {1, 3, 16, ReadAheadChoice::kAutomatic}) {
+                SCOPED_TRACE(std::string(tree.name) + ", delay " + delay.name + ", in flight " + std::to_string(inFlight));
+                ScriptedSearch platform;
+                tree.make(platform);
+                platform.scanDelay = delay.delay;
+                const std::optional<std::size_t> threadsBefore = ThreadCount();
+
+                Searched searched = Search(platform, {inFlight});
+                EXPECT_EQ(searched.outcome, expected);
+                EXPECT_EQ(platform.openScans, 0) << "every directory search is closed when the search ends";
+                EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread outlives the search";
+                EXPECT_FALSE(platform.calledOffTheWindowThread);
+                if (inFlight > 0) {
+                    EXPECT_EQ(searched.figures.inFlight, inFlight);
+                    if (delay.delay) {
+                        EXPECT_GT(searched.figures.foldersReadAhead, 0u);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The program reads ahead only once directory searches take as long as a server's
+// (a delay far from the threshold each way: the machine's own pauses must not decide).
+TEST(ReadAhead, StartsByItselfOnlyWhenDirectorySearchesWaitOnAServer) {
+    for (const DelayCase& delay : {kDelays[0], kDelays[2]}) {
+        SCOPED_TRACE(delay.name);
+        ScriptedSearch platform;
+        WideTree(platform);
+        platform.scanDelay = delay.delay;
+        Searched searched = Search(platform, {});
+        bool server = std::string(delay.name) == "a server";
+        EXPECT_EQ(searched.figures.inFlight, server ? ReadAheadChoice::kMostInFlight : 0);
+        if (server) {
+            EXPECT_GT(platform.mostScansAtOnce, 1);
+            EXPECT_GT(searched.figures.foldersReadAhead, 40u);
+        } else {
+            EXPECT_EQ(platform.mostScansAtOnce, 1);
+        }
+    }
+}
+
+// Esc at any point ends a search with read-ahead as the plain walk ends for Esc at some
+// point of its own: the walk may now also read Esc while a folder read ahead arrives.
+TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
+    ScriptedSearch plain;
+    WideTree(plain);
+    const int plainPolls = Search(plain, {0}).polls;
+    std::vector<Outcome> plainEnds;
+    for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(Search(plain, {0}, {poll}).outcome);
+
+    std::size_t waits = 0;
+    for (int poll = 1; poll <= plainPolls; poll += 5) {
+        SCOPED_TRACE("Esc at poll " + std::to_string(poll));
+        ScriptedSearch platform;
+        WideTree(platform);
+        platform.scanDelay = Staggered;
+        const std::optional<std::size_t> threadsBefore = ThreadCount();
+        Searched searched = Search(platform, {16}, {poll});
+        waits += searched.figures.waits;
+        EXPECT_NE(std::find(plainEnds.begin(), plainEnds.end(), searched.outcome), plainEnds.end());
+        EXPECT_EQ(searched.outcome.statusTexts.back(), plainEnds.back().statusTexts.back()) << "the finishing text";
+        EXPECT_EQ(platform.openScans, 0);
+        EXPECT_EQ(ThreadCount(), threadsBefore);
+    }
+    EXPECT_GT(waits, 0u) << "some Esc points fell while the walk waited for a folder";
+}
+
+// A directory search that fails on a reading thread is made again by the walk itself,
+// which lists the folder or meets the error where it is reported.
+TEST(ReadAhead, AFolderThatFailsToReadAheadIsSearchedByTheWalk) {
+    ScriptedSearch plain;
+    WideTree(plain);
+    const Outcome expected = Search(plain, {0}).outcome;
+
+    ScriptedSearch platform;
+    WideTree(platform);
+    platform.scanDelay = Staggered;
+    for (int i = 0; i < 40; i += 3) platform.failingOffTheWindowThread.insert(u"C:\\wide\\" + Numbered(u"s", i) + u"\\");
+    Searched searched = Search(platform, {4});
+    EXPECT_EQ(searched.outcome, expected);
+    EXPECT_EQ(platform.openScans, 0);
+}
+
+TEST(ReadAhead, AnErrorThatEndsTheSearchStopsTheThreads) {
+    ScriptedSearch platform;
+    WideTree(platform);
+    platform.scanDelay = Staggered;
+    int passes = 0;
+    platform.onMessagePass = [&] {
+        if (++passes == 30) throw std::runtime_error("out of memory");
+    };
+    const std::optional<std::size_t> threadsBefore = ThreadCount();
+    EXPECT_THROW(Search(platform, {16}), std::runtime_error);
+    EXPECT_EQ(platform.openScans, 0);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
+}  // namespace
