@@ -59,6 +59,7 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     std::vector<Job*> soonestFirst;
     {
         std::lock_guard lock(mutex_);
+        ++plans_;
         FolderWorkList::Node node = visiting;
         for (std::size_t step = 0; step < lookAhead_; ++step) {
             node = workList_.NextInWalk(node);
@@ -73,12 +74,15 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
                 job->folder = workList_.PathsOf(node).wide;
                 found = jobs_.emplace(node, std::move(job)).first;
             }
-            if (found->second->state == Job::State::kQueued) soonestFirst.push_back(found->second.get());
+            Job* job = found->second.get();
+            if (job->state == Job::State::kQueued) {
+                job->plan = plans_;
+                soonestFirst.push_back(job);
+            }
         }
         // The folders of this plan first, in the walk's order; those it no longer reaches after them.
         for (Job* job : queue_)
-            if (std::find(soonestFirst.begin(), soonestFirst.end(), job) == soonestFirst.end())
-                soonestFirst.push_back(job);
+            if (job->plan != plans_) soonestFirst.push_back(job);
         queue_.assign(soonestFirst.begin(), soonestFirst.end());
     }
     workArrived_.notify_all();

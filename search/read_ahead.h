@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -63,6 +64,7 @@ private:
         enum class State { kQueued, kRunning, kDone, kFailed } state = State::kQueued;
         std::vector<DirectoryEntry> entries;
         std::size_t bytes = 0;
+        std::uint64_t plan = 0;  // the last plan that put it in the queue
     };
 
     void Work();
@@ -78,6 +80,7 @@ private:
     std::condition_variable jobFinished_;
     std::unordered_map<FolderWorkList::Node, std::unique_ptr<Job>> jobs_;
     std::deque<Job*> queue_;  // asked for and not started, soonest first
+    std::uint64_t plans_ = 0;
     std::size_t heldEntries_ = 0;
     std::size_t heldBytes_ = 0;
     ReadAheadFigures figures_;

@@ -326,3 +326,65 @@ TEST_F(SearchWalkTest, ABoxNamingAFolderOutsideTheCodePageIsWalkedAsTheBoxHoldsI
 }
 
 }  // namespace
+
+namespace {
+
+// The read-ahead under the real directory search: threads reading folders of every kind
+// the walk meets change nothing the user sees.
+TEST_F(SearchWalkTest, ReadingAheadListsWhatTheWalkOfOneFolderAtATimeLists) {
+    std::wstring longName;
+    for (int level = 0; level < 10; ++level) longName += std::wstring(30, static_cast<wchar_t>(L'a' + level)) + L"\\";
+    for (const std::wstring& file : {std::wstring(L"top.jww"), std::wstring(L"\uD55C\\\uAE00.jww"),
+                                     std::wstring(L"\u8868\\\u30BD\\\u80FD.JWW"), longName + L"deep.jww",
+                                     std::wstring(L"hidden\\h.jww")})
+        temp.MakeFile(file);
+    AddAttributes(temp.Path() + L"hidden", FILE_ATTRIBUTE_HIDDEN);
+    std::wstring chain;
+    for (int level = 0; level < 40; ++level) {
+        chain += L"c" + std::to_wstring(level) + L"\\";
+        for (int sibling = 0; sibling < 3; ++sibling)
+            temp.MakeFile(chain + L"s" + std::to_wstring(sibling) + L"\\" + std::to_wstring(level) + L".jww");
+    }
+    MakeDirectoryLink(temp.Path() + L"c0\\c1\\up", L"..");  // where links can be made
+    window.boxes[0] = Box(L"");
+    window.boxes[1] = Box(L"c0\\c1");
+
+    run.SetReadAhead({0});
+    Run();
+    const std::vector<std::wstring> files = ListedFiles();
+    const std::vector<std::string> statusTexts = window.statusTexts;
+    ASSERT_GE(files.size(), 4u + 120u);  // and box 2 walks its linked parent once more
+
+    for (int inFlight : {1, 8}) {
+        SCOPED_TRACE(inFlight);
+        window.statusTexts.clear();
+        run.SetReadAhead({inFlight});
+        Run();
+        EXPECT_EQ(ListedFiles(), files);
+        EXPECT_EQ(window.statusTexts, statusTexts);
+        EXPECT_EQ(run.ReadAhead().inFlight, inFlight);
+        EXPECT_GT(run.ReadAhead().foldersReadAhead, 0u);
+    }
+}
+
+// A folder can go between its reading ahead and the walk's arrival there: its drawings
+// are then listed as they were read, as if it had gone just after the walk passed.
+TEST_F(SearchWalkTest, AFolderRemovedDuringAWalkThatReadsAheadEndsTheSearchAsUsual) {
+    for (int i = 0; i < 30; ++i) temp.MakeFile(L"f" + std::to_wstring(i) + L"\\a.jww");
+    bool removed = false;
+    onMessagePass = [&] {
+        if (removed) return;
+        DeleteFileW((temp.Path() + L"f20\\a.jww").c_str());
+        removed = RemoveDirectoryW((temp.Path() + L"f20").c_str()) != 0;
+    };
+    window.boxes[0] = Box(L"");
+    run.SetReadAhead({8});
+    Run();
+    EXPECT_TRUE(removed);
+    std::vector<std::wstring> files = ListedFiles();
+    EXPECT_GE(files.size(), 29u);
+    EXPECT_EQ(std::count(files.begin(), files.end(), L"f3\\a.jww"), 1);
+    EXPECT_EQ(window.statusTexts.back(), kFinishedText);
+}
+
+}  // namespace
