@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-FolderReader::FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice)
-    : platform_(platform), workList_(workList), choice_(choice) {
+FolderReader::FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice,
+                           bool onNetwork)
+    : platform_(platform), workList_(workList), choice_(choice), onNetwork_(onNetwork) {
     if (choice_.inFlight > 0) {
         int inFlight = std::min(choice_.inFlight, ReadAheadChoice::kMostInFlight);
         readAhead_ = std::make_unique<FolderReadAhead>(platform_, workList_, inFlight);
@@ -27,14 +28,15 @@ void FolderReader::SubfoldersAdded(FolderWorkList::Node node) {
 
 ReadAheadFigures FolderReader::Figures() const { return readAhead_ ? readAhead_->Figures() : ReadAheadFigures{}; }
 
-// The middle of the last few opens, so that one folder the disk had to fetch, or one
-// pause of the machine, does not start threads for a local disk.
+// Enough folders in flight to cover one directory search's wait with the walk's own
+// work on the folders before it. The middle of the first few opens, so that one folder
+// the server was slow to give, or one pause of the machine, does not decide.
 void FolderReader::NoteOpen(Clock::duration open) {
-    if (choice_.inFlight != ReadAheadChoice::kAutomatic || readAhead_) return;
-    recentOpens_[opens_++ % kOpensMeasured] = open;
+    if (choice_.inFlight != ReadAheadChoice::kAutomatic || !onNetwork_ || readAhead_) return;
+    recentOpens_[opens_++] = open;
     if (opens_ < kOpensMeasured) return;
-    std::array<Clock::duration, kOpensMeasured> sorted = recentOpens_;
-    std::nth_element(sorted.begin(), sorted.begin() + kOpensMeasured / 2, sorted.end());
-    if (sorted[kOpensMeasured / 2] >= kSlowOpen)
-        readAhead_ = std::make_unique<FolderReadAhead>(platform_, workList_, ReadAheadChoice::kMostInFlight);
+    std::nth_element(recentOpens_.begin(), recentOpens_.begin() + kOpensMeasured / 2, recentOpens_.end());
+    auto inFlight = recentOpens_[kOpensMeasured / 2] / kWalkTimePerFolder;
+    inFlight = std::clamp<decltype(inFlight)>(inFlight, kFewestInFlight, ReadAheadChoice::kMostInFlight);
+    readAhead_ = std::make_unique<FolderReadAhead>(platform_, workList_, static_cast<int>(inFlight));
 }

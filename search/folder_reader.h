@@ -1,7 +1,6 @@
 #pragma once
 // Where the walk of one folder tree gets each folder's entries: from its own directory
-// search, or from the read-ahead once the folders have shown that their searches wait
-// on round trips (a file server) rather than on the local disk.
+// search, or, for a tree on a file server, from the read-ahead.
 
 #include <array>
 #include <chrono>
@@ -16,20 +15,25 @@
 struct ReadAheadChoice {
     static constexpr int kAutomatic = -1;
     static constexpr int kMostInFlight = 16;
-    // kAutomatic: none until directory searches prove slow, then kMostInFlight; 0: never;
-    // 1 to kMostInFlight: that many from the start.
+    // kAutomatic: none on a local drive; on a network drive, as many as the time of the
+    // first directory searches calls for. 0: never. 1 to kMostInFlight: that many from the start.
     int inFlight = kAutomatic;
 };
 
 class FolderReader {
 public:
     using Clock = std::chrono::steady_clock;
-    // A directory search that takes this long to open waits on a server, not on a disk.
-    static constexpr Clock::duration kSlowOpen = std::chrono::milliseconds(1);
     // The automatic choice looks at this many of the walk's own searches, the middle one.
     static constexpr std::size_t kOpensMeasured = 8;
+    // About what the walk spends on a folder of its own: while one directory search waits
+    // on the server for this long, the walk gets through this many others.
+    static constexpr Clock::duration kWalkTimePerFolder = std::chrono::microseconds(100);
+    static constexpr int kFewestInFlight = 2;
 
-    FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice);
+    // `onNetwork`: the tree lies on a file server. Not so, the automatic choice reads
+    // nothing ahead: a local disk gains little from it, and under Wine, which reads
+    // directories under one lock for the whole process, threads only slow the walk.
+    FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice, bool onNetwork);
 
     // The entries of the folder at `node` (its path `folder`): read ahead, or searched now.
     // `stopWaiting` is the walk's poll, called while a folder read ahead is still arriving;
@@ -47,6 +51,7 @@ private:
     SearchPlatform& platform_;
     const FolderWorkList& workList_;
     ReadAheadChoice choice_;
+    bool onNetwork_;
     std::array<Clock::duration, kOpensMeasured> recentOpens_{};
     std::size_t opens_ = 0;
     std::unique_ptr<FolderReadAhead> readAhead_;

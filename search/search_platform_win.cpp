@@ -67,6 +67,18 @@ bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A share's path (\\server\share\...) names another machine by itself; a drive letter
+// may be mapped to one. The system is not asked about a share: for one that does not
+// answer, it says only that there is no such root.
+bool WindowsSearchPlatform::OnNetworkDrive(const std::u16string& folder) {
+    std::wstring path(AsWide(folder));
+    if (path.starts_with(L"\\\\?\\UNC\\")) return true;
+    if (path.starts_with(L"\\\\")) return !path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\.\\");
+    if (path.size() < 2 || path[1] != L':') return false;
+    std::wstring root = path.substr(0, 2) + L'\\';
+    return GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
+}
+
 std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16string& folder) {
     // Opening the folder follows every link on its path to the directory itself.
     KernelHandle handle(CreateFileW(FileSystemPath(AsWide(folder)).c_str(), FILE_READ_ATTRIBUTES,

@@ -23,6 +23,7 @@ public:
 
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
+    bool OnNetworkDrive(const std::u16string& folder) override;
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;

@@ -54,6 +54,9 @@ public:
     // The name in code page 932; `exact` is false when a character had no form there.
     virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
     virtual bool IsFolder(const std::u16string& path) = 0;
+    // Whether `folder` lies on another machine (a share or a drive mapped to one), where
+    // each directory search waits on round trips to it.
+    virtual bool OnNetworkDrive(const std::u16string& folder) = 0;
     // The identity of the directory at `folder`, or nothing when it cannot be opened.
     virtual std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) = 0;
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan

@@ -71,7 +71,7 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
 
     workList_.Clear();
     // The reader and any threads it started end with the tree, however the walk ends.
-    reader_.emplace(platform_, workList_, readAheadChoice_);
+    reader_.emplace(platform_, workList_, readAheadChoice_, platform_.OnNetworkDrive(root.wide));
     ScopeExit endReader([this] {
         AddUp(readAheadFigures_, reader_->Figures());
         reader_.reset();

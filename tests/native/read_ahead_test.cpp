@@ -193,22 +193,35 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     }
 }
 
-// The program reads ahead only once directory searches take as long as a server's
-// (a delay far from the threshold each way: the machine's own pauses must not decide).
-TEST(ReadAhead, StartsByItselfOnlyWhenDirectorySearchesWaitOnAServer) {
-    for (const DelayCase& delay : {kDelays[0], kDelays[2]}) {
-        SCOPED_TRACE(delay.name);
+// The program reads ahead by itself only on a file server, with more folders in flight
+// the longer a directory search waits there (delays far from any threshold, so that the
+// machine's own pauses do not decide).
+TEST(ReadAhead, ChoosesByItselfFromTheDriveAndTheTimeOfADirectorySearch) {
+    struct Case {
+        bool onNetwork;
+        const DelayCase& delay;
+        int fewestInFlight, mostInFlight;
+    };
+    const Case cases[] = {
+        {false, kDelays[0], 0, 0},
+        {false, kDelays[2], 0, 0},  // a slow local disk gains nothing from threads under Wine
+        {true, kDelays[0], FolderReader::kFewestInFlight, 8},
+        {true, kDelays[2], 12, ReadAheadChoice::kMostInFlight},  // 1.2 ms for 100 us of the walk's own
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.onNetwork ? "network, " : "local, ") + test.delay.name);
         ScriptedSearch platform;
         WideTree(platform);
-        platform.scanDelay = delay.delay;
+        platform.onNetwork = test.onNetwork;
+        platform.scanDelay = test.delay.delay;
         Searched searched = Search(platform, {});
-        bool server = std::string(delay.name) == "a server";
-        EXPECT_EQ(searched.figures.inFlight, server ? ReadAheadChoice::kMostInFlight : 0);
-        if (server) {
-            EXPECT_GT(platform.mostScansAtOnce, 1);
-            EXPECT_GT(searched.figures.foldersReadAhead, 40u);
-        } else {
+        EXPECT_GE(searched.figures.inFlight, test.fewestInFlight);
+        EXPECT_LE(searched.figures.inFlight, test.mostInFlight);
+        if (!test.onNetwork) {
             EXPECT_EQ(platform.mostScansAtOnce, 1);
+        } else if (test.delay.delay) {
+            EXPECT_GT(platform.mostScansAtOnce, 1);
+            EXPECT_GT(searched.figures.foldersReadAhead, 20u) << "most of the 63 folders after the first 8";
         }
     }
 }

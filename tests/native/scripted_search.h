@@ -47,6 +47,8 @@ public:
 
     std::string ToText(std::u16string_view name, bool& exact) override;
     bool IsFolder(const std::u16string& path) override;
+    bool onNetwork = false;  // every folder lies on a file server
+    bool OnNetworkDrive(const std::u16string&) override { return onNetwork; }
     // A folder's identity is its path in lower case, after the links below.
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     // Linked folder path (ending in "\") to the folder path it leads to.

@@ -168,6 +168,28 @@ namespace {
 
 // Why the walk checks the name itself: the system's "*.jww" also matches a longer
 // extension through the file's 8.3 short name.
+// What decides whether a search reads folders ahead: a share, or a drive letter that the
+// system reports as remote; never a local folder, however its path is written.
+TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
+    WindowsSearchPlatform platform(nullptr);
+    TempFolder temp;
+    struct Case {
+        std::wstring folder;
+        bool onNetwork;
+    };
+    const Case cases[] = {
+        {temp.Path(), false},
+        {temp.Path() + std::wstring(300, L'x') + L"\\", false},
+        {L"C:\\", false},
+        {L"\\\\server\\share\\drawings\\", true},
+        {L"\\\\server\\share", true},
+        {L"\\\\?\\UNC\\server\\share\\", true},
+        {L"\\\\?\\C:\\", false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(platform.OnNetworkDrive(std::u16string(AsU16(test.folder))), test.onNetwork) << test.folder.size();
+}
+
 TEST(WindowsSearchPlatform, TheDrawingPatternAlsoMatchesLongerExtensions) {
     TempFolder temp;
     temp.MakeFile(L"longer.jwwx");
