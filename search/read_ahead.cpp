@@ -36,6 +36,8 @@ std::size_t BytesOf(const DirectoryEntry& entry) {
 
 FolderReadAhead::FolderReadAhead(SearchPlatform& platform, const FolderWorkList& workList, int inFlight)
     : platform_(platform), workList_(workList) {
+    // Room first: a thread started and then dropped by a failing push would end the program.
+    threads_.reserve(static_cast<std::size_t>(std::max(inFlight, 0)));
     for (int started = 0; started < inFlight; ++started) {
         try {
             threads_.emplace_back([this] { Work(); });
