@@ -53,6 +53,14 @@ protected:
         return folders;
     }
     std::wstring Box(std::wstring_view relative) const { return temp.Path() + std::wstring(relative); }
+    // Removes the folder of `file` (its only file) at the window's `turn`-th turn during the walk.
+    void RemoveDuringTheWalk(std::wstring file, int turn, bool& removed) {
+        onMessagePass = [this, file, turn, &removed, turns = 0]() mutable {
+            if (removed || ++turns < turn) return;
+            DeleteFileW((temp.Path() + file).c_str());
+            removed = RemoveDirectoryW((temp.Path() + file.substr(0, file.rfind(L'\\'))).c_str()) != 0;
+        };
+    }
 
     TempFolder temp;
     TestWindow window;
@@ -142,11 +150,7 @@ TEST_F(SearchWalkTest, AFolderRemovedDuringTheWalkIsPassedOver) {
     temp.MakeFile(L"gone\\g.jww");
     temp.MakeFile(L"top.jww");
     bool removed = false;
-    onMessagePass = [&] {
-        if (removed) return;
-        DeleteFileW((temp.Path() + L"gone\\g.jww").c_str());
-        removed = RemoveDirectoryW((temp.Path() + L"gone").c_str()) != 0;
-    };
+    RemoveDuringTheWalk(L"gone\\g.jww", 1, removed);
     window.boxes[0] = Box(L"");
     Run();
     EXPECT_TRUE(removed);
@@ -372,11 +376,7 @@ TEST_F(SearchWalkTest, ReadingAheadListsWhatTheWalkOfOneFolderAtATimeLists) {
 TEST_F(SearchWalkTest, AFolderRemovedDuringAWalkThatReadsAheadEndsTheSearchAsUsual) {
     for (int i = 0; i < 30; ++i) temp.MakeFile(L"f" + std::to_wstring(i) + L"\\a.jww");
     bool removed = false;
-    onMessagePass = [&] {
-        if (removed) return;
-        DeleteFileW((temp.Path() + L"f20\\a.jww").c_str());
-        removed = RemoveDirectoryW((temp.Path() + L"f20").c_str()) != 0;
-    };
+    RemoveDuringTheWalk(L"f20\\a.jww", 20, removed);  // once the threads have begun
     window.boxes[0] = Box(L"");
     run.SetReadAhead({8});
     Run();
