@@ -2,8 +2,10 @@
 // round trip's delay in each directory search as on a file server, for each number of
 // folders in flight; and on the file system as it is, where reading ahead must cost nothing.
 //   read_ahead_bench FOLDER [--delays 1,2,5,0] [--in-flight 0,1,2,4,8,16,auto] [--runs N]
-//                    [--local-runs N]
+//                    [--local-runs N] [--from-memory]
 // Delays are in ms; 0 is the file system without delay, measured with off, 16 and auto.
+// --from-memory lists each folder from memory after the first search, so that a delayed
+// search waits on its round trips alone and not on Wine's own listing as well.
 // Prints one figure a line, "name: value"; times are medians over the runs.
 #include <windows.h>
 #include <psapi.h>
@@ -18,6 +20,7 @@
 
 #include "base/cp932_convert_win.h"
 #include "bench/delayed_platform.h"
+#include "bench/snapshot_platform.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
@@ -89,6 +92,7 @@ struct Options {
     std::vector<int> inFlight{0, 1, 2, 4, 8, 16, ReadAheadChoice::kAutomatic};
     int runs = 1;
     int localRuns = 5;
+    bool fromMemory = false;
 };
 
 Options ReadOptions(int argc, wchar_t** argv) {
@@ -100,6 +104,7 @@ Options ReadOptions(int argc, wchar_t** argv) {
         else if (argument == L"--in-flight" && more) options.inFlight = ReadList(argv[++i], true);
         else if (argument == L"--runs" && more) options.runs = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--local-runs" && more) options.localRuns = std::max(1, _wtoi(argv[++i]));
+        else if (argument == L"--from-memory") options.fromMemory = true;
         else options.folder = argument;
     }
     if (!options.folder.empty() && options.folder.back() != L'\\') options.folder += L'\\';
@@ -178,14 +183,17 @@ int wmain(int argc, wchar_t** argv) {
     if (options.folder.empty()) {
         std::fprintf(stderr,
                      "usage: read_ahead_bench FOLDER [--delays 1,2,5,0] [--in-flight 0,1,2,4,8,16,auto] "
-                     "[--runs N] [--local-runs N]\n");
+                     "[--runs N] [--local-runs N] [--from-memory]\n");
         return 2;
     }
     FineTimerPeriod finePeriod;
     WindowsSearchPlatform real(nullptr);
+    SnapshotPlatform snapshot(real);
+    SearchPlatform& listing = options.fromMemory ? static_cast<SearchPlatform&>(snapshot) : real;
     std::u16string folder(AsU16(options.folder));
     Bench bench(folder);
-    SearchOnce(real, folder, ReadAheadChoice{0});  // warms the cache
+    std::printf("listing: %s\n", options.fromMemory ? "from memory" : "file system");
+    SearchOnce(listing, folder, ReadAheadChoice{0});  // warms the cache, or fills the snapshot
 
     for (int delay : options.delays) {
         std::string label = "delay " + std::to_string(delay) + " ms";
@@ -193,7 +201,7 @@ int wmain(int argc, wchar_t** argv) {
             bench.Measure(label, real, {0, ReadAheadChoice::kMostInFlight, ReadAheadChoice::kAutomatic},
                           options.localRuns, nullptr);
         } else {
-            DelayedPlatform delayed(real, std::chrono::milliseconds(delay));
+            DelayedPlatform delayed(listing, std::chrono::milliseconds(delay));
             bench.Measure(label, delayed, options.inFlight, options.runs, &delayed);
         }
     }
