@@ -1,5 +1,7 @@
 #include "bench/delayed_platform.h"
 
+#include <windows.h>
+
 #include <timeapi.h>
 
 #include "base/handles_win.h"

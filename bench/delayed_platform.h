@@ -4,8 +4,6 @@
 // opens, one for each further batch of entries and one when it closes. The waits are
 // real sleeps, so that several threads waiting at once overlap as requests to a server do.
 
-#include <windows.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
