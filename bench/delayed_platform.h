@@ -35,6 +35,8 @@ public:
 
     std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
     bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
+    // The delays stand for a file server's round trips, wherever the tree really lies.
+    bool OnNetworkDrive(const std::u16string&) override { return true; }
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
         return inner_.IdentityOf(folder);
     }

@@ -19,6 +19,7 @@ public:
 
     std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
     bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
+    bool OnNetworkDrive(const std::u16string& folder) override { return inner_.OnNetworkDrive(folder); }
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
         return inner_.IdentityOf(folder);
     }
