@@ -14,7 +14,7 @@ FolderReader::FolderReader(SearchPlatform& platform, const FolderWorkList& workL
 std::unique_ptr<DirectoryScan> FolderReader::Open(FolderWorkList::Node node, const std::u16string& folder,
                                                   const std::function<bool()>& stopWaiting) {
     if (readAhead_) {
-        if (std::unique_ptr<DirectoryScan> scan = readAhead_->Take(node, stopWaiting)) return scan;
+        if (std::unique_ptr<DirectoryScan> scan = readAhead_->Take(node, folder, stopWaiting)) return scan;
     }
     Clock::time_point start = Clock::now();
     std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder, ScanPattern::kAllEntries);

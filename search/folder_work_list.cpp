@@ -12,9 +12,11 @@ void FolderWorkList::Clear() {
 FolderWorkList::Node FolderWorkList::AddChild(Node parent, std::string text, std::u16string name, bool textExact) {
     if (nodes_.size() >= kNoNode - 1) throw std::length_error("folder work list is full");
     auto node = static_cast<Node>(nodes_.size());
-    nodes_.push_back({std::move(text), std::move(name), parent, kNoNode, kNoNode, kNoNode, textExact});
+    const std::uint32_t siblingNumber = parent == kNoNode ? 0 : nodes_[parent].children;
+    nodes_.push_back({std::move(text), std::move(name), parent, kNoNode, kNoNode, kNoNode, textExact, siblingNumber, 0});
     if (parent != kNoNode) {
         FolderNode& owner = nodes_[parent];
+        ++owner.children;
         if (owner.lastChild == kNoNode) owner.firstChild = node;
         else nodes_[owner.lastChild].nextSibling = node;
         owner.lastChild = node;
@@ -51,6 +53,14 @@ FolderWorkList::Node FolderWorkList::NodeAt(std::size_t position) const {
         ++cursorPosition_;
     }
     return cursorNode_;
+}
+
+std::vector<std::uint32_t> FolderWorkList::SiblingNumbers(Node node) const {
+    std::vector<std::uint32_t> numbers;
+    for (; node != kNoNode && nodes_[node].parent != kNoNode; node = nodes_[node].parent)
+        numbers.push_back(nodes_[node].siblingNumber);
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 FolderPaths FolderWorkList::PathsOf(Node node) const {

@@ -39,6 +39,9 @@ public:
     FolderPaths PathsOf(Node node) const;
     // The node that comes after `node` in the walk's order as the list stands, or kNoNode.
     Node NextInWalk(Node node) const;
+    // The number of each node on the way from the root's first level down to `node` among
+    // its siblings, 0 for a first child: the walk visits nodes in the order of these.
+    std::vector<std::uint32_t> SiblingNumbers(Node node) const;
 
 private:
     struct FolderNode {
@@ -49,6 +52,8 @@ private:
         Node lastChild = kNoNode;
         Node nextSibling = kNoNode;
         bool textExact = true;
+        std::uint32_t siblingNumber = 0;
+        std::uint32_t children = 0;
     };
 
     bool LandsAfterCursor(Node parent) const;

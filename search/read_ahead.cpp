@@ -24,12 +24,17 @@ private:
 // Short enough that the walk reads Esc and lets the window answer on its usual clock.
 constexpr std::chrono::milliseconds kWaitSlice{5};
 
-// Folders asked for ahead, per thread: enough that a thread finds work the moment it is
-// free, few enough that little is read for a search that Esc ends.
-constexpr std::size_t kFoldersAheadPerThread = 4;
-
 std::size_t BytesOf(const DirectoryEntry& entry) {
     return sizeof(DirectoryEntry) + entry.name.capacity() * sizeof(char16_t);
+}
+
+// The entries that the walk adds to the work list as subfolders, each numbered after
+// the ones before it. Linked folders are numbered but not read ahead: the walk may
+// decline to enter one, and a link loop must not lead the threads round it.
+bool WalkAddsAsSubfolder(const DirectoryEntry& entry) {
+    using namespace file_attribute;
+    return (entry.attributes & kDirectory) != 0 && (entry.attributes & (kHidden | kSystem | kVolumeLabel)) == 0 &&
+           entry.name != u"." && entry.name != u"..";
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ FolderReadAhead::FolderReadAhead(SearchPlatform& platform, const FolderWorkList&
             break;  // the walk goes on with those that did start, or reads every folder itself
         }
     }
-    lookAhead_ = threads_.size() * kFoldersAheadPerThread;
+    jobLimit_ = threads_.size() * kFoldersPerThread;
 }
 
 FolderReadAhead::~FolderReadAhead() {
@@ -58,51 +63,81 @@ FolderReadAhead::~FolderReadAhead() {
 }
 
 void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
-    std::vector<Job*> soonestFirst;
+    struct Folder {
+        std::u16string path;
+        WalkOrder order;
+    };
+    std::vector<Folder> unplanned;
+    FolderWorkList::Node node = visiting;
+    for (std::size_t step = 0; step < threads_.size() * 2; ++step) {
+        node = workList_.NextInWalk(node);
+        if (node == FolderWorkList::kNoNode) break;
+        if (planned_.insert(node).second) unplanned.push_back({workList_.PathsOf(node).wide, workList_.SiblingNumbers(node)});
+    }
+    if (unplanned.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        ++plans_;
-        FolderWorkList::Node node = visiting;
-        for (std::size_t step = 0; step < lookAhead_; ++step) {
-            node = workList_.NextInWalk(node);
-            if (node == FolderWorkList::kNoNode) break;
-            auto found = jobs_.find(node);
-            if (found == jobs_.end()) {
-                // Folders that the subfolders found since pushed back stay asked for; new
-                // ones are added only while the whole stays within twice the look-ahead.
-                if (jobs_.size() >= 2 * lookAhead_) break;
-                auto job = std::make_unique<Job>();
-                job->node = node;
-                job->folder = workList_.PathsOf(node).wide;
-                found = jobs_.emplace(node, std::move(job)).first;
-            }
-            Job* job = found->second.get();
-            if (job->state == Job::State::kQueued) {
-                job->plan = plans_;
-                soonestFirst.push_back(job);
-            }
-        }
-        // The folders of this plan first, in the walk's order; those it no longer reaches after them.
-        for (Job* job : queue_)
-            if (job->plan != plans_) soonestFirst.push_back(job);
-        queue_.assign(soonestFirst.begin(), soonestFirst.end());
+        for (Folder& folder : unplanned) Ask(std::move(folder.path), std::move(folder.order));
     }
     workArrived_.notify_all();
 }
 
-std::unique_ptr<DirectoryScan> FolderReadAhead::Take(FolderWorkList::Node node,
-                                                    const std::function<bool()>& stopWaiting) {
-    std::unique_lock lock(mutex_);
-    auto found = jobs_.find(node);
-    if (found == jobs_.end()) return nullptr;
-    Job* job = found->second.get();
-    if (job->state == Job::State::kQueued) {
-        queue_.erase(std::find(queue_.begin(), queue_.end(), job));
-        jobs_.erase(found);
-        return nullptr;
+// A folder to read, unless it is asked for already, the walk has passed it, or the bound
+// is reached and it comes after every folder waiting to be read.
+void FolderReadAhead::Ask(std::u16string folder, WalkOrder order) {
+    if (order <= walkAt_ || jobs_.count(folder) != 0) return;
+    auto job = std::make_unique<Job>();
+    job->folder = std::move(folder);
+    job->order = std::move(order);
+    if (jobs_.size() >= jobLimit_) {
+        if (queue_.empty() || !SoonerInWalk{}(job.get(), *queue_.rbegin())) return;
+        Forget(*queue_.rbegin());
     }
-    if (job->state == Job::State::kRunning) ++figures_.waits;
-    while (job->state == Job::State::kRunning) {
+    Job* asked = job.get();
+    jobs_.emplace(asked->folder, std::move(job));
+    queue_.insert(asked);
+    ahead_.insert(asked);
+}
+
+void FolderReadAhead::AskForSubfolders(const Job& job) {
+    std::uint32_t number = 0;
+    for (const DirectoryEntry& entry : job.entries) {
+        if (!WalkAddsAsSubfolder(entry)) continue;
+        if ((entry.attributes & file_attribute::kReparsePoint) == 0) {
+            WalkOrder order = job.order;
+            order.push_back(number);
+            Ask(job.folder + entry.name + u'\\', std::move(order));
+        }
+        ++number;
+    }
+}
+
+void FolderReadAhead::Forget(Job* job) {
+    queue_.erase(job);
+    ahead_.erase(job);
+    if (job->state == Job::State::kDone) {
+        heldEntries_ -= job->entries.size();
+        heldBytes_ -= job->bytes;
+    }
+    jobs_.erase(job->folder);
+}
+
+// Folders before the walk's place that it did not take (their folder changed between two
+// readings): nothing will take them now.
+void FolderReadAhead::ForgetPassed() {
+    while (!ahead_.empty() && (*ahead_.begin())->order <= walkAt_ &&
+           (*ahead_.begin())->state != Job::State::kRunning)
+        Forget(*ahead_.begin());
+}
+
+std::unique_ptr<DirectoryScan> FolderReadAhead::Take(FolderWorkList::Node node, const std::u16string& folder,
+                                                    const std::function<bool()>& stopWaiting) {
+    WalkOrder order = workList_.SiblingNumbers(node);
+    std::unique_lock lock(mutex_);
+    auto found = jobs_.find(folder);
+    Job* job = found == jobs_.end() ? nullptr : found->second.get();
+    if (job && job->state == Job::State::kRunning) ++figures_.waits;
+    while (job && job->state == Job::State::kRunning) {
         if (jobFinished_.wait_for(lock, kWaitSlice, [job] { return job->state != Job::State::kRunning; })) break;
         lock.unlock();
         bool stop = stopWaiting();
@@ -112,14 +147,19 @@ std::unique_ptr<DirectoryScan> FolderReadAhead::Take(FolderWorkList::Node node,
     }
 
     std::unique_ptr<DirectoryScan> scan;
-    if (job->state == Job::State::kDone) {
+    if (job && job->state == Job::State::kDone) {
+        ++figures_.foldersReadAhead;
         heldEntries_ -= job->entries.size();
         heldBytes_ -= job->bytes;
+        job->bytes = 0;
         scan = std::make_unique<ReadEntries>(std::move(job->entries));
+        job->entries = {};
     }
-    jobs_.erase(node);
+    if (job) Forget(job);
+    walkAt_ = std::max(walkAt_, std::move(order));
+    ForgetPassed();
     lock.unlock();
-    workArrived_.notify_all();  // room for more when the bound held the threads back
+    workArrived_.notify_all();  // room for more when the bounds held the threads back
     return scan;
 }
 
@@ -139,8 +179,8 @@ void FolderReadAhead::Work() {
             std::unique_lock lock(mutex_);
             workArrived_.wait(lock, [this] { return stopping_ || (!queue_.empty() && MayStartAnother()); });
             if (stopping_) return;
-            job = queue_.front();
-            queue_.pop_front();
+            job = *queue_.begin();
+            queue_.erase(queue_.begin());
             job->state = Job::State::kRunning;
         }
         Job::State outcome = Read(*job);
@@ -150,12 +190,14 @@ void FolderReadAhead::Work() {
             if (outcome == Job::State::kDone) {
                 heldEntries_ += job->entries.size();
                 heldBytes_ += job->bytes;
-                ++figures_.foldersReadAhead;
                 figures_.peakEntries = std::max(figures_.peakEntries, heldEntries_);
                 figures_.peakBytes = std::max(figures_.peakBytes, heldBytes_);
+                AskForSubfolders(*job);
             }
+            ForgetPassed();
         }
         jobFinished_.notify_all();
+        workArrived_.notify_all();
     }
 }
 

@@ -89,6 +89,11 @@ TEST(FolderWorkList, LookupByPositionMatchesAPlainPreOrderForAnyAccessOrder) {
         EXPECT_EQ(list.NodeAt(position), preOrder[position]) << position;
     for (std::size_t position = preOrder.size(); position-- > 0;)
         EXPECT_EQ(list.NodeAt(position), preOrder[position]) << position;
+    // The sibling numbers down to each node order the nodes as the walk visits them.
+    for (std::size_t position = 1; position < preOrder.size(); ++position)
+        EXPECT_LT(list.SiblingNumbers(preOrder[position - 1]), list.SiblingNumbers(preOrder[position])) << position;
+    EXPECT_EQ(list.NextInWalk(preOrder.back()), FolderWorkList::kNoNode);
+    EXPECT_EQ(list.NextInWalk(preOrder[5]), preOrder[6]);
 }
 
 }  // namespace
