@@ -106,19 +106,21 @@ void WideTree(ScriptedSearch& platform) {
     }
 }
 
-// A chain twenty-five folders deep, with a link back to its top halfway down.
+// A chain twenty-five folders deep, with a link back to its top halfway down, listed
+// before the folder that goes on: the walk does not number the link among the
+// subfolders it adds, so that folder is its first subfolder there.
 void DeepTree(ScriptedSearch& platform) {
     platform.boxes[0] = u"C:\\deep\\";
     std::u16string path = u"C:\\deep\\";
     for (int level = 0; level < 25; ++level) {
         auto& folder = platform.folders[path];
         folder.push_back(Drawing(Numbered(u"level", level) + u".JWW", 25 - level));
-        std::u16string child = Numbered(u"l", level);
-        folder.push_back(Folder(child));
         if (level == 12) {
             folder.push_back(Folder(u"up", kReparsePoint));
             platform.links[path + u"up\\"] = u"C:\\deep\\";
         }
+        std::u16string child = Numbered(u"l", level);
+        folder.push_back(Folder(child));
         path += child + u"\\";
     }
     platform.folders[path] = {};
