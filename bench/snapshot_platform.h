@@ -11,29 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "search/search_ports.h"
+#include "bench/forwarding_platform.h"
 
-class SnapshotPlatform final : public SearchPlatform {
+class SnapshotPlatform final : public ForwardingPlatform {
 public:
-    explicit SnapshotPlatform(SearchPlatform& inner) : inner_(inner) {}
+    explicit SnapshotPlatform(SearchPlatform& inner) : ForwardingPlatform(inner) {}
 
-    std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
-    bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
-    bool OnNetworkDrive(const std::u16string& folder) override { return inner_.OnNetworkDrive(folder); }
-    std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
-        return inner_.IdentityOf(folder);
-    }
     // Safe from several threads at once, as the port asks.
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override { return inner_.ToLocalStamp(lastWriteTime); }
-    DateTimeSeparators Separators() override { return inner_.Separators(); }
-    bool EscHeldDown() override { return inner_.EscHeldDown(); }
-    void PassMessages() override { inner_.PassMessages(); }
 
 private:
     using Entries = std::shared_ptr<const std::vector<DirectoryEntry>>;
 
-    SearchPlatform& inner_;
     std::mutex mutex_;
     std::map<std::pair<std::u16string, ScanPattern>, Entries> listed_;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// A search platform that hands every call to another one: the base of the benchmark's
+// platforms, which each change one thing about the directory search.
+
+#include "search/search_ports.h"
+
+class ForwardingPlatform : public SearchPlatform {
+public:
+    explicit ForwardingPlatform(SearchPlatform& inner) : inner_(inner) {}
+
+    std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
+    bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
+    bool OnNetworkDrive(const std::u16string& folder) override { return inner_.OnNetworkDrive(folder); }
+    std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
+        return inner_.IdentityOf(folder);
+    }
+    std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override {
+        return inner_.Scan(folder, pattern);
+    }
+    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override { return inner_.ToLocalStamp(lastWriteTime); }
+    DateTimeSeparators Separators() override { return inner_.Separators(); }
+    bool EscHeldDown() override { return inner_.EscHeldDown(); }
+    void PassMessages() override { inner_.PassMessages(); }
+
+protected:
+    SearchPlatform& inner_;
+};
