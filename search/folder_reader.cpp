@@ -16,6 +16,7 @@ std::unique_ptr<DirectoryScan> FolderReader::Open(FolderWorkList::Node node, con
     if (readAhead_) {
         if (std::unique_ptr<DirectoryScan> scan = readAhead_->Take(node, folder, stopWaiting)) return scan;
     }
+    if (!Measuring()) return platform_.Scan(folder, ScanPattern::kAllEntries);
     Clock::time_point start = Clock::now();
     std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder, ScanPattern::kAllEntries);
     NoteOpen(Clock::now() - start);
@@ -28,11 +29,14 @@ void FolderReader::SubfoldersAdded(FolderWorkList::Node node) {
 
 ReadAheadFigures FolderReader::Figures() const { return readAhead_ ? readAhead_->Figures() : ReadAheadFigures{}; }
 
+bool FolderReader::Measuring() const {
+    return choice_.inFlight == ReadAheadChoice::kAutomatic && onNetwork_ && !readAhead_;
+}
+
 // Enough folders in flight to cover one directory search's wait with the walk's own
 // work on the folders before it. The middle of the first few opens, so that one folder
 // the server was slow to give, or one pause of the machine, does not decide.
 void FolderReader::NoteOpen(Clock::duration open) {
-    if (choice_.inFlight != ReadAheadChoice::kAutomatic || !onNetwork_ || readAhead_) return;
     recentOpens_[opens_++] = open;
     if (opens_ < kOpensMeasured) return;
     std::nth_element(recentOpens_.begin(), recentOpens_.begin() + kOpensMeasured / 2, recentOpens_.end());

@@ -46,6 +46,8 @@ public:
     ReadAheadFigures Figures() const;
 
 private:
+    // Whether the automatic choice still waits for the times of the walk's own searches.
+    bool Measuring() const;
     void NoteOpen(Clock::duration open);
 
     SearchPlatform& platform_;
