@@ -28,15 +28,6 @@ std::size_t BytesOf(const DirectoryEntry& entry) {
     return sizeof(DirectoryEntry) + entry.name.capacity() * sizeof(char16_t);
 }
 
-// The entries that the walk adds to the work list as subfolders, each numbered after
-// the ones before it. Linked folders are numbered but not read ahead: the walk may
-// decline to enter one, and a link loop must not lead the threads round it.
-bool WalkAddsAsSubfolder(const DirectoryEntry& entry) {
-    using namespace file_attribute;
-    return (entry.attributes & kDirectory) != 0 && (entry.attributes & (kHidden | kSystem | kVolumeLabel)) == 0 &&
-           entry.name != u"." && entry.name != u"..";
-}
-
 }  // namespace
 
 FolderReadAhead::FolderReadAhead(SearchPlatform& platform, const FolderWorkList& workList, int inFlight)
@@ -99,10 +90,13 @@ void FolderReadAhead::Ask(std::u16string folder, WalkOrder order) {
     ahead_.insert(asked);
 }
 
+// Each subfolder numbered as the walk numbers it. Linked folders are numbered but not
+// read ahead: the walk may decline to enter one, and a link loop must not lead the
+// threads round it.
 void FolderReadAhead::AskForSubfolders(const Job& job) {
     std::uint32_t number = 0;
     for (const DirectoryEntry& entry : job.entries) {
-        if (!WalkAddsAsSubfolder(entry)) continue;
+        if (!IsSubfolderEntry(entry)) continue;
         if ((entry.attributes & file_attribute::kReparsePoint) == 0) {
             WalkOrder order = job.order;
             order.push_back(number);

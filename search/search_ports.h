@@ -25,6 +25,14 @@ struct DirectoryEntry {
     std::uint64_t lastWriteTime = 0; // UTC, in 100 ns units since 1601
 };
 
+// An entry the walk takes as a subfolder: a folder, neither hidden nor system, and not
+// "." or "..". The walk and its read-ahead number subfolders by this one rule.
+inline bool IsSubfolderEntry(const DirectoryEntry& entry) {
+    using namespace file_attribute;
+    return (entry.attributes & kDirectory) != 0 && (entry.attributes & (kHidden | kSystem | kVolumeLabel)) == 0 &&
+           entry.name != u"." && entry.name != u"..";
+}
+
 // One directory search under way; releases what it holds when destroyed.
 class DirectoryScan {
 public:

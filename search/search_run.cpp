@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsDotEntry(std::u16string_view name) { return name == u"." || name == u".."; }
-
 void AddUp(ReadAheadFigures& total, const ReadAheadFigures& tree) {
     total.inFlight = std::max(total.inFlight, tree.inFlight);
     total.foldersReadAhead += tree.foldersReadAhead;
@@ -121,7 +119,7 @@ SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, Fold
         if (!first && EscStops(Poll::kMessagesThenEsc)) return std::nullopt;
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
-        } else if ((entry.attributes & file_attribute::kDirectory) != 0 && !IsDotEntry(entry.name) &&
+        } else if (IsSubfolderEntry(entry) &&
                    !((entry.attributes & file_attribute::kReparsePoint) != 0 &&
                      LeadsBackUpThePath(folder, node, entry.name))) {
             bool exact = true;
