@@ -1,7 +1,5 @@
 #include "winui/list_box.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,17 +12,28 @@ void ListBox::Create(HWND parent, const Rect& rect, int itemHeight) {
     CreateHandle({L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
                   WS_EX_CLIENTEDGE, parent, rect, ""});
     SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
-    SetWindowSubclass(Handle(), &ListBox::KeyProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    // Every message of the control passes through this procedure, a line's insertion
+    // included, so it keeps its state in the object, not in window properties: under Wine
+    // reading a property (as SetWindowSubclass does for every message) asks the Wine
+    // server, which multiplied the cost of a line several times.
+    controlProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListBox::KeyProc)));
+}
+
+ListBox::~ListBox() {
+    // The window outlives this part of the object by a moment: its last messages go
+    // straight to the control.
+    if (Handle() && controlProc_)
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
 }
 
 // Enter on a line: the main window handles its keys as a dialog does, which would take
 // Enter for a default button that it does not have unless the list asks for the key.
-LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR self) noexcept {
-    auto* list = reinterpret_cast<ListBox*>(self);
+LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* list = static_cast<ListBox*>(reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
     switch (message) {
     case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        LRESULT code = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
         return code;
@@ -38,11 +47,8 @@ LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CHAR:
         if (wParam == L'\r') return 0;  // no search for a line that begins with it
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(window, &ListBox::KeyProc, 0);
-        break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
 }
 
 int ListBox::Count() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }

@@ -24,6 +24,7 @@ namespace winui {
 class ListBox final : public Control {
 public:
     using Control::Control;
+    ~ListBox() override;
     void Create(HWND parent, const Rect& rect, int itemHeight);
     void SetModel(const ListModel* model) { model_ = model; }
     // The error shown when the control has no room for another line, in code page 932.
@@ -58,13 +59,13 @@ public:
     void BetweenSortSteps();
 
 private:
-    static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR self) noexcept;
+    static LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void HoldRedraw();
     void RemoveAllLines();
     void InsertLine(std::size_t position);
     void ReserveForOneMore();
 
+    WNDPROC controlProc_ = nullptr;  // the LISTBOX class's own procedure
     const ListModel* model_ = nullptr;
     std::string cannotInsertText_;
     bool redrawHeld_ = false;
