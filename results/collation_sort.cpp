@@ -1,6 +1,9 @@
 #include "results/collation_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <cstring>
 #include <string>
 
 #include "results/stepwise_sort.h"
@@ -51,9 +54,7 @@ struct PieceHead {
     std::string key;  // of the element at `next`
 };
 
-}  // namespace
-
-void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& collation,
+void SortByWholeKeys(std::vector<std::uint32_t>& elements, const LineCollation& collation,
                      const CollationSortSteps& steps, std::size_t keyBudget) {
     std::vector<PieceHead> heads;
     for (std::size_t begin = 0; begin < elements.size();) {
@@ -81,4 +82,89 @@ void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& 
         makeKey(*smallest);
     }
     elements.swap(merged);
+}
+
+// The first bytes of a line's leading weights after the shared ones: enough to tell most
+// names apart, few enough to keep for a million lines.
+constexpr std::size_t kLeadBytes = 32;
+
+struct LeadKey {
+    std::uint32_t element = 0;
+    std::uint32_t original = 0;  // the element's place before the sort
+    std::uint8_t length = 0;
+    std::array<char, kLeadBytes> weights{};
+
+    std::string_view Weights() const { return {weights.data(), length}; }
+};
+
+// True when `lead`'s weights begin `other`'s: the two lines' whole weights may go on alike
+// beyond what is kept, so only their whole keys can order them.
+bool Begins(const LeadKey& lead, const LeadKey& other) { return other.Weights().starts_with(lead.Weights()); }
+
+// Each element's leading weights, or none when a line's do not begin with the shared ones.
+std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t>& elements,
+                                                 const LineCollation& collation, const CollationSortSteps& steps) {
+    std::string shared, weights;
+    if (steps.sharedLength > 0)
+        collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
+    std::vector<LeadKey> leads(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        weights.clear();
+        collation.AppendPrimaryWeights(steps.leadOf(elements[i]), weights);
+        if (!std::string_view(weights).starts_with(shared)) return std::nullopt;
+        std::string_view own = std::string_view(weights).substr(shared.size(), kLeadBytes);
+        LeadKey& lead = leads[i];
+        lead.element = elements[i];
+        lead.original = static_cast<std::uint32_t>(i);
+        lead.length = static_cast<std::uint8_t>(own.size());
+        std::memcpy(lead.weights.data(), own.data(), own.size());
+        steps.step();
+    }
+    return leads;
+}
+
+// Sorted by leading weights, the lines fall in runs whose order between runs is certain:
+// a run ends where no line in it has weights that begin the next line's. Each run of more
+// than one line is put back in its first order and sorted by whole keys.
+void OrderRunsByWholeKeys(std::vector<LeadKey>& leads, std::vector<std::uint32_t>& elements,
+                          const LineCollation& collation, const CollationSortSteps& steps, std::size_t keyBudget) {
+    elements.clear();
+    std::vector<const LeadKey*> beginners;  // the run's lines whose weights begin the latest line's
+    std::vector<std::uint32_t> run;
+    for (std::size_t begin = 0, end = 0; begin < leads.size(); begin = end) {
+        beginners.assign(1, &leads[begin]);
+        for (end = begin + 1; end < leads.size(); ++end) {
+            // In sorted order the lines that a line's weights begin follow it without a gap.
+            while (!beginners.empty() && !Begins(*beginners.back(), leads[end])) beginners.pop_back();
+            if (beginners.empty()) break;
+            beginners.push_back(&leads[end]);
+        }
+        if (end - begin == 1) {
+            elements.push_back(leads[begin].element);
+            continue;
+        }
+        auto first = leads.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = leads.begin() + static_cast<std::ptrdiff_t>(end);
+        std::sort(first, last, [](const LeadKey& a, const LeadKey& b) { return a.original < b.original; });
+        run.clear();
+        for (auto lead = first; lead != last; ++lead) run.push_back(lead->element);
+        SortByWholeKeys(run, collation, steps, keyBudget);
+        elements.insert(elements.end(), run.begin(), run.end());
+    }
+}
+
+}  // namespace
+
+void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& collation,
+                     const CollationSortSteps& steps, std::size_t keyBudget) {
+    if (elements.size() < 2) return;
+    std::optional<std::vector<LeadKey>> leads;
+    if (steps.leadOf) leads = MakeLeadKeys(elements, collation, steps);
+    if (!leads) {
+        SortByWholeKeys(elements, collation, steps, keyBudget);
+        return;
+    }
+    StepwiseStableSort(
+        *leads, [](const LeadKey& a, const LeadKey& b) { return a.Weights() < b.Weights(); }, steps.step);
+    OrderRunsByWholeKeys(*leads, elements, collation, steps, keyBudget);
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Orders lines by the user's collation with one sort key made per line, not a locale
-// call per comparison. Keys take several times the bytes of their lines, so a sort of
-// very many lines holds only so many at once: it sorts the lines in pieces whose keys fit
-// the budget and then merges the pieces, making each line's key once more on the way.
+// Orders lines by the user's collation with sort keys made once per line, not a locale
+// call per comparison. Most lines are told apart by the primary weights of their leading
+// part (for a result line, its stamp and name), a key a few times shorter than the whole
+// line's: only lines whose leading weights cannot decide, such as one name in several
+// folders, are ordered by whole keys. Whole keys take several times the bytes of their
+// lines, so a sort of very many of them holds only so many at once: it sorts them in
+// pieces whose keys fit the budget and then merges the pieces, making each line's key
+// once more on the way.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +19,12 @@
 struct CollationSortSteps {
     std::function<std::string_view(std::uint32_t)> lineOf;  // the line of an element
     std::function<void()> step;                             // called now and then
+    // The leading part of an element's line, which a space follows in the line; none: the
+    // lines are ordered by whole keys.
+    std::function<std::string_view(std::uint32_t)> leadOf = {};
+    // How many bytes every line to be sorted begins with alike (their time stamp): their
+    // weights are left out of what each line keeps.
+    std::size_t sharedLength = 0;
 };
 
 inline constexpr std::size_t kSortKeyBudget = 16u << 20;

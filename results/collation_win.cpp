@@ -20,7 +20,11 @@ int WindowsCollation::Compare(std::string_view a, std::string_view b) const {
     return result - CSTR_EQUAL;
 }
 
-void WindowsCollation::AppendSortKey(std::string_view line, std::string& key) const {
+namespace {
+
+// Appends the system's sort key of the line; false, with `key` as it was, when the system
+// made none.
+bool AppendSystemKey(std::string_view line, std::string& key) {
     std::wstring wide = WidenCp932(line);
     const std::size_t start = key.size();
     // Asking for the size first would cost a second call as long as the first: start from
@@ -34,7 +38,7 @@ void WindowsCollation::AppendSortKey(std::string_view line, std::string& key) co
         if (written > 0) {
             // The key's closing zero byte stays: a key that begins another sorts first anyway.
             key.resize(start + static_cast<std::size_t>(written));
-            return;
+            return true;
         }
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
         int needed = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | kCollationFlags, wide.data(),
@@ -42,7 +46,24 @@ void WindowsCollation::AppendSortKey(std::string_view line, std::string& key) co
         if (needed <= 0) break;
         room = static_cast<std::size_t>(needed);
     }
-    // The system made no key: the line's own bytes keep the order stable.
     key.resize(start);
-    key.append(line);
+    return false;
+}
+
+// A sort key's levels follow one another, each closed by this byte, which no weight uses.
+constexpr char kLevelEnd = '\x01';
+
+}  // namespace
+
+void WindowsCollation::AppendSortKey(std::string_view line, std::string& key) const {
+    // The system made no key: the line's own bytes keep the order stable.
+    if (!AppendSystemKey(line, key)) key.append(line);
+}
+
+void WindowsCollation::AppendPrimaryWeights(std::string_view text, std::string& weights) const {
+    const std::size_t start = weights.size();
+    if (!AppendSystemKey(text, weights)) return;
+    // A key of another shape says nothing certain about its first level.
+    std::size_t levelEnd = weights.find(kLevelEnd, start);
+    weights.resize(levelEnd == std::string::npos ? start : levelEnd);
 }

@@ -59,6 +59,18 @@ std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separato
     return line;
 }
 
+std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart) {
+    if (pathStart > line.size() || line.size() < kStampAndDashLength ||
+        line.substr(kStampAndDashLength - 3, 3) != " - ")
+        return line;
+    std::string_view path = line.substr(pathStart);
+    std::size_t lastBackslash = cp932::FindLastOf(path, "\\");
+    std::string_view name = lastBackslash == std::string_view::npos ? path : path.substr(lastBackslash + 1);
+    std::size_t end = kStampAndDashLength + name.size();
+    if (end >= line.size() || line[end] != ' ' || line.substr(kStampAndDashLength, name.size()) != name) return line;
+    return line.substr(0, end);
+}
+
 std::size_t PathStartOfLine(std::string_view line) {
     std::size_t separator = cp932::FindOnBoundary(line, kResultSeparator);
     return separator == std::string_view::npos ? separator : separator + kResultSeparator.size();

@@ -36,3 +36,10 @@ std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separato
 
 // Where the full path of a line begins: just after its first result separator, or npos.
 std::size_t PathStartOfLine(std::string_view line);
+
+// The bytes of the stamp and the dash that begin every line.
+inline constexpr std::size_t kStampAndDashLength = 22;
+
+// The line's stamp, dash and name, which a blank follows; the whole line when it is not
+// of the built form. `pathStart` is where its full path begins.
+std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart);

@@ -7,6 +7,7 @@
 #include "func/cp932.h"
 #include "func/utf16.h"
 #include "results/collation_sort.h"
+#include "results/result_line.h"
 #include "results/stepwise_sort.h"
 
 namespace {
@@ -114,7 +115,11 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     // the collation's order, which is the order that comparing whole lines gives.
     StepwiseStableSort(keys, [](const SortKey& a, const SortKey& b) { return a.stamp < b.stamp; }, step);
     for (const SortKey& key : keys) sorted.push_back(key.index);
-    const CollationSortSteps steps{[this](std::uint32_t index) { return std::string_view(files_[index].line); }, step};
+    CollationSortSteps steps{[this](std::uint32_t index) { return std::string_view(files_[index].line); }, step};
+    steps.leadOf = [this](std::uint32_t index) {
+        return LeadingPartOfLine(files_[index].line, files_[index].pathStart);
+    };
+    steps.sharedLength = kStampAndDashLength;  // a group's lines share their stamp
     std::vector<std::uint32_t> group;
     for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
         end = begin + 1;

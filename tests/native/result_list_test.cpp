@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "results/collation_sort.h"
@@ -439,6 +440,129 @@ TEST(CollationSortTest, ManyLinesSortedInPiecesAndMergedKeepThePairwiseOrder) {
     EXPECT_GT(collation.keys, static_cast<int>(lines.size())) << "the pieces were merged";
     EXPECT_EQ(collation.comparisons, 0);
     EXPECT_GE(steps, collation.keys);
+}
+
+// Two levels, as a word sort has them: letters regardless of case, hyphens left out, and
+// blanks weighed above every letter, so that a line whose name begins another's name may
+// sort after it; then the bytes as they are. Counts the whole keys it makes.
+class TwoLevelCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override {
+        std::string x, y;
+        Key(a, x);
+        Key(b, y);
+        return x.compare(y);
+    }
+    void AppendSortKey(std::string_view line, std::string& key) const override {
+        keyed.emplace_back(line);
+        Key(line, key);
+    }
+    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override {
+        for (char c : text)
+            if (c == ' ') weights += '\x7F';
+            else if (c != '-') weights += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+
+    mutable std::vector<std::string> keyed;
+
+private:
+    void Key(std::string_view line, std::string& key) const {
+        AppendPrimaryWeights(line, key);
+        key += '\x01';
+        key.append(line);
+    }
+};
+
+TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
+    TwoLevelCollation collation;
+    ResultList list{collation};
+    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
+    // Names alike but for case or hyphens, which only whole keys order; a name that begins
+    // another; names alike beyond the first bytes of weights that are kept; one name in
+    // two folders; and names that stand alone.
+    const std::string longStart(40, 'k');
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"plan.jww", "C:\\b\\"},      {"PLAN.jww", "C:\\a\\"},  {"pl-an.jww", "C:\\a\\"},
+        {"plan.jww", "C:\\a\\"},      {"plan.jwwx.jww", "C:\\"},  {"zeta.jww", "C:\\"},
+        {longStart + "2.jww", "C:\\"}, {longStart + "1.jww", "C:\\"}, {"alpha.jww", "D:\\"},
+        {"beta-2.jww", "C:\\"},         {"beta.jww", "C:\\"},       {"Beta.jww", "E:\\x\\"},
+    };
+    LineTexts added;
+    for (const auto& [name, folder] : files) {
+        added.push_back(BuildResultLine(shared, {}, name, folder));
+        ResultFile file = File(added.back());
+        file.pathStart = added.back().size() - folder.size() - name.size();
+        list.Add(std::move(file));
+    }
+    // A line of another stamp, before them all.
+    added.push_back(BuildResultLine({2001, 1, 1, 0, 0, 0}, {}, "old.jww", "C:\\"));
+    list.Add(File(added.back()));
+
+    list.SetSorted(true);
+
+    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
+    auto keyed = [&](const std::string& name) {
+        return std::count_if(collation.keyed.begin(), collation.keyed.end(), [&](const std::string& line) {
+            return line.find(" " + name) != std::string::npos;
+        });
+    };
+    for (const char* alone : {"zeta.jww", "alpha.jww"}) EXPECT_EQ(keyed(alone), 0) << alone;
+    for (const std::string& alike : {std::string("plan.jww"), std::string("pl-an.jww"), longStart + "1.jww"})
+        EXPECT_GE(keyed(alike), 1) << alike;
+    EXPECT_LT(collation.keyed.size(), files.size()) << "whole keys only where the leading weights cannot decide";
+}
+
+TEST(CollationSortTest, LeadingWeightsOrderAsWholeKeysForAnyNamesAndFolders) {
+    // Random names of a few pieces (letters in either case, hyphens, a second extension, a
+    // long run of one letter) in a few folders: many names are alike but for a hyphen or
+    // case, begin others, or are alike beyond the weights kept, so runs of every shape
+    // come about.
+    TwoLevelCollation collation;
+    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
+    LineTexts lines;
+    std::vector<std::size_t> pathStarts;
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const char letters[] = "aAbB-";
+    const std::string pieces[] = {"a", "A", "b", "-", ".jww", std::string(20, 'a')};
+    for (int i = 0; i < 3000; ++i) {
+        std::string name;
+        for (unsigned length = 1 + next() % 6; length > 0; --length) name += pieces[next() % 6];
+        name += ".jww";
+        std::string folder = std::string("C:\\") + letters[next() % 4] + "\\";
+        lines.push_back(BuildResultLine(shared, {}, name, folder));
+        pathStarts.push_back(lines.back().size() - folder.size() - name.size());
+    }
+    std::vector<std::uint32_t> elements(lines.size());
+    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
+    CollationSortSteps steps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [] {}};
+    steps.leadOf = [&](std::uint32_t i) { return LeadingPartOfLine(lines[i], pathStarts[i]); };
+    steps.sharedLength = kStampAndDashLength;
+
+    SortByCollation(elements, collation, steps, 2000);
+
+    LineTexts sorted;
+    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
+    EXPECT_EQ(sorted, PairwiseOrder(lines, collation));
+}
+
+TEST(LeadingPartOfLineTest, IsTheStampDashAndNameOfABuiltLineAndElseTheWholeLine) {
+    const LocalStamp stamp{2010, 1, 1, 0, 0, 0};
+    const std::string longName(70, 'n');
+    struct Case {
+        std::string name, folder;
+    };
+    // A name whose last byte of a double-byte character is a backslash byte (0x5C).
+    const std::string table = "\x95\x5C.jww";
+    for (const Case& c : {Case{"a.jww", "C:\\"}, Case{longName + ".jww", "C:\\x\\"}, Case{table, "C:\\y\\"}}) {
+        std::string line = BuildResultLine(stamp, {}, c.name, c.folder);
+        std::size_t pathStart = line.size() - c.folder.size() - c.name.size();
+        EXPECT_EQ(LeadingPartOfLine(line, pathStart), line.substr(0, kStampAndDashLength + c.name.size())) << c.name;
+    }
+    const std::string odd = "not a result line at all";
+    EXPECT_EQ(LeadingPartOfLine(odd, 0), odd);
+    std::string built = BuildResultLine(stamp, {}, "a.jww", "C:\\");
+    EXPECT_EQ(LeadingPartOfLine(built, built.size() + 1), built) << "a path start past the end";
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }

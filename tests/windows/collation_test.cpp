@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/cp932_convert_win.h"
 #include "results/collation_win.h"
 #include "results/result_line.h"
+#include "results/result_list.h"
 
 namespace {
 
@@ -56,6 +58,62 @@ TEST(WindowsCollationTest, SortKeysOrderLinesOfOneStampAsTheComparisonDoes) {
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+TEST(WindowsCollationTest, LinesOfOneStampSortAsTheComparisonOrdersThemPairByPair) {
+    // The list orders most of these by the first level of their stamp and name's keys and
+    // the rest, one name in several folders or names alike in that level, by whole keys.
+    // Names that begin others, long names alike beyond the weights the sort keeps, and
+    // names that only the later levels tell apart (case, width, kana, hyphens).
+    const std::wstring longStart(30, L'図');
+    const wchar_t* names[] = {
+        L"plan.jww", L"Plan.jww", L"plan.jww.jww", L"plan-.jww", L"pl-an.jww", L"ｐｌａｎ.jww", L"ﾌﾟﾗﾝ.jww",
+        L"プラン.jww", L"ぷらん.jww", L"ぷらーん.jww", L"ー.jww", L"?.jww", L"a.jww", L"A.JWW", L"a b.jww",
+        L"(1).jww", L"図面.jww", L"ﾍﾟｰｼﾞ.jww", L"ページ.jww", L"co'op.jww", L"coop.jww",
+    };
+    const wchar_t* folders[] = {L"C:\\図面\\", L"c:\\ZUMEN\\", L"D:\\a-b\\"};
+    const LocalStamp stamp{2010, 1, 1, 0, 0, 0};
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const wchar_t* folder : folders) {
+        for (const wchar_t* name : names) files.emplace_back(NarrowToCp932(name), NarrowToCp932(folder));
+        files.emplace_back(NarrowToCp932(longStart + L"2.jww"), NarrowToCp932(folder));
+        files.emplace_back(NarrowToCp932(longStart + L"1.jww"), NarrowToCp932(folder));
+    }
+    // Added in an order of their own, not the order above.
+    for (std::size_t i = 0; i < files.size(); ++i) std::swap(files[i], files[(i * 7 + 3) % files.size()]);
+
+    WindowsCollation collation;
+    ResultList list{collation};
+    std::vector<std::string> added;
+    for (const auto& [name, folder] : files) {
+        ResultFile file;
+        file.line = BuildResultLine(stamp, {}, name, folder);
+        file.pathStart = file.line.size() - folder.size() - name.size();
+        added.push_back(file.line);
+        list.Add(std::move(file));
+    }
+    list.SetSorted(true);
+
+    std::vector<std::string> expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+        return CompareResultLines(a, b, collation) < 0;
+    });
+    ASSERT_EQ(list.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(WidenCp932(list.At(i).line), WidenCp932(expected[i])) << "position " << i;
+}
+
+TEST(WindowsCollationTest, PrimaryWeightsOfALeadingPartBeginThoseOfTheLine) {
+    WindowsCollation collation;
+    for (const wchar_t* name : {L"plan.jww", L"ぷらーん.jww", L"ﾍﾟｰｼﾞ.jww", L"co-op.jww", L"図面.jww"}) {
+        std::string line = BuildResultLine({2010, 1, 1, 0, 0, 0}, {}, NarrowToCp932(name), "C:\\");
+        std::string lead, whole;
+        collation.AppendPrimaryWeights(LeadingPartOfLine(line, line.size() - 2 - NarrowToCp932(name).size()), lead);
+        collation.AppendPrimaryWeights(line, whole);
+        EXPECT_GT(lead.size(), 2 * kStampAndDashLength - 4) << "two bytes a character at least";
+        EXPECT_TRUE(whole.starts_with(lead)) << ::testing::PrintToString(std::wstring(name));
+        EXPECT_GT(whole.size(), lead.size());
+    }
 }
 
 TEST(WindowsCollationTest, ALongKeyIsMadeWhole) {
