@@ -114,7 +114,7 @@ TEST(OpenDuringRefill, ADoubleClickOpensTheLineUnderThePointerWhileTheListTakesI
         int clicksFrom;  // lines in the list
         bool esc;
     };
-    for (const Case& c : {Case{"whole search", kDrawings, false}, Case{"stopped by Esc", kDrawings * 9 / 10, true}}) {
+    for (const Case& c : {Case{"whole search", kDrawings, false}, Case{"stopped by Esc", kDrawings / 2, true}}) {
         SCOPED_TRACE(c.what);
         std::vector<Opened> opened;
         form.OpenFile = [&](const std::wstring& path) {
