@@ -26,24 +26,44 @@ bool HasStampLayout(std::string_view line) {
 }
 
 // What the sort needs of a line, kept side by side so that it compares without visiting
-// the lines themselves, scattered through memory, for all but lines of equal stamps.
+// the lines themselves, scattered through memory, for all but lines of equal stamps. Small,
+// as the sort holds two of them a line when the list is at its longest.
 struct SortKey {
-    std::uint64_t stamp = 0;       // the fourteen digits as one number
-    std::uint64_t separators = 0;  // the five separator bytes
+    std::uint64_t stamp = 0;  // the fourteen digits as one number
     std::uint32_t index = 0;
-    bool hasLayout = false;
+    std::uint16_t layout = 0;  // which separators the stamp has, or kNoLayout
+};
+static_assert(sizeof(SortKey) == 16);
+
+constexpr std::uint16_t kNoLayout = UINT16_MAX;
+
+// Numbers the separator bytes of the stamps met so far; a search meets one or two.
+class StampLayouts {
+public:
+    std::uint16_t NumberOf(std::uint64_t separators) {
+        auto known = std::find(seen_.begin(), seen_.end(), separators);
+        if (known != seen_.end()) return static_cast<std::uint16_t>(known - seen_.begin());
+        if (seen_.size() >= kNoLayout) return kNoLayout;  // compared line by line, as lines without one
+        seen_.push_back(separators);
+        return static_cast<std::uint16_t>(seen_.size() - 1);
+    }
+
+private:
+    std::vector<std::uint64_t> seen_;
 };
 
-SortKey MakeSortKey(std::string_view line, std::uint32_t index) {
+SortKey MakeSortKey(std::string_view line, std::uint32_t index, StampLayouts& layouts) {
     SortKey key;
     key.index = index;
-    key.hasLayout = HasStampLayout(line);
-    if (!key.hasLayout) return key;
+    key.layout = kNoLayout;
+    if (!HasStampLayout(line)) return key;
+    std::uint64_t separators = 0;  // the five separator bytes
     for (std::size_t i = 0; i < kStampLength; ++i) {
         auto byte = static_cast<unsigned char>(line[i]);
         if (byte >= '0' && byte <= '9') key.stamp = key.stamp * 10 + (byte - '0');
-        else key.separators = (key.separators << 8) | byte;
+        else separators = (separators << 8) | byte;
     }
+    key.layout = layouts.NumberOf(separators);
     return key;
 }
 
@@ -89,10 +109,11 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     };
     std::vector<SortKey> keys;
     keys.reserve(order_.size());
+    StampLayouts layouts;
     bool oneLayout = true;
     for (FileIndex index : order_) {
-        keys.push_back(MakeSortKey(files_[index].line, index));
-        oneLayout = oneLayout && keys.back().hasLayout && keys.back().separators == keys.front().separators;
+        keys.push_back(MakeSortKey(files_[index].line, index, layouts));
+        oneLayout = oneLayout && keys.back().layout == 0;
     }
     std::vector<FileIndex> sorted;
     sorted.reserve(keys.size());
@@ -102,7 +123,7 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
         StepwiseStableSort(
             keys,
             [this](const SortKey& a, const SortKey& b) {
-                if (a.hasLayout && b.hasLayout && a.separators == b.separators && a.stamp != b.stamp)
+                if (a.layout != kNoLayout && a.layout == b.layout && a.stamp != b.stamp)
                     return a.stamp < b.stamp;
                 return LessThan(a.index, b.index);
             },

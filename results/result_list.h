@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "results/block_list.h"
+#include "results/rare_text.h"
 
 // The user's locale-aware comparison of two lines, regardless of letter case.
 class LineCollation {
@@ -48,7 +49,7 @@ public:
 struct ResultFile {
     std::string line;
     std::size_t pathStart = 0;  // where the full path begins in `line`
-    std::u16string widePath;    // the real path, kept only when the line's text cannot name it
+    RareText widePath;          // the real path, kept only when the line's text cannot name it
 };
 
 class ResultList {

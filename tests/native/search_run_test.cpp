@@ -335,7 +335,7 @@ TEST_F(SearchRunTest, DrawingsWhoseLinesOnlyDifferOutsideTheCodePageAreEachListe
     platform.boxes[1] = u"c:\\k\\";
     run.Run();
     std::vector<std::u16string> widePaths;
-    for (std::size_t i = 0; i < results.Count(); ++i) widePaths.push_back(results.At(i).widePath);
+    for (std::size_t i = 0; i < results.Count(); ++i) widePaths.emplace_back(results.At(i).widePath.view());
     EXPECT_EQ(widePaths, (std::vector<std::u16string>{u"C:\\K\\\uAC00.jww", u"C:\\K\\\uB098.jww"}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\K\\?.jww", "C:\\K\\?.jww"}));
 }
