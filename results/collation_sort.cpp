@@ -4,6 +4,10 @@
 #include <array>
 #include <optional>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <stop_token>
+#include <thread>
 #include <string>
 
 #include "results/stepwise_sort.h"
@@ -101,25 +105,60 @@ struct LeadKey {
 // beyond what is kept, so only their whole keys can order them.
 bool Begins(const LeadKey& lead, const LeadKey& other) { return other.Weights().starts_with(lead.Weights()); }
 
-// Each element's leading weights, or none when a line's do not begin with the shared ones.
-std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t>& elements,
-                                                 const LineCollation& collation, const CollationSortSteps& steps) {
-    std::string shared, weights;
-    if (steps.sharedLength > 0)
-        collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
-    std::vector<LeadKey> leads(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+// Makes the leading weights of elements [begin, end); false when a line's do not begin
+// with the shared ones. `step` runs between lines; `stop` ends the work early.
+bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begin, std::size_t end,
+                    const LineCollation& collation, const CollationSortSteps& steps, std::string_view shared,
+                    std::vector<LeadKey>& leads, const std::function<void()>& step, std::stop_token stop = {}) {
+    std::string weights;
+    for (std::size_t i = begin; i < end && !stop.stop_requested(); ++i) {
         weights.clear();
         collation.AppendPrimaryWeights(steps.leadOf(elements[i]), weights);
-        if (!std::string_view(weights).starts_with(shared)) return std::nullopt;
+        if (!std::string_view(weights).starts_with(shared)) return false;
         std::string_view own = std::string_view(weights).substr(shared.size(), kLeadBytes);
         LeadKey& lead = leads[i];
         lead.element = elements[i];
         lead.original = static_cast<std::uint32_t>(i);
         lead.length = static_cast<std::uint8_t>(own.size());
         std::memcpy(lead.weights.data(), own.data(), own.size());
-        steps.step();
+        if (step) step();
     }
+    return true;
+}
+
+// Each element's leading weights, or none when a line's do not begin with the shared ones.
+// Making them is most of the sort's work, and each line's stand alone: with a second
+// core, a helper thread makes the second half of them meanwhile.
+std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t>& elements,
+                                                 const LineCollation& collation, const CollationSortSteps& steps) {
+    constexpr std::size_t kFewestForAHelper = 2048;
+    std::string shared;
+    if (steps.sharedLength > 0)
+        collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
+    std::vector<LeadKey> leads(elements.size());
+    const bool helped = elements.size() >= kFewestForAHelper && std::thread::hardware_concurrency() > 1;
+    const std::size_t half = helped ? elements.size() / 2 : elements.size();
+    bool helperShared = true;
+    std::exception_ptr helperError;
+    bool ownShared = false;
+    {
+        std::jthread helper;  // should a step throw, asked to stop and joined on the way out
+        if (helped) {
+            helper = std::jthread([&](std::stop_token stop) {
+                try {
+                    helperShared = MakeLeadKeysOf(elements, half, elements.size(), collation, steps, shared, leads,
+                                                  {}, stop);
+                } catch (...) {
+                    helperError = std::current_exception();
+                }
+            });
+        }
+        ownShared = MakeLeadKeysOf(elements, 0, half, collation, steps, shared, leads, steps.step);
+        if (!ownShared) helper.request_stop();
+        if (helper.joinable()) helper.join();  // to its end: the destructor would ask it to stop
+    }
+    if (helperError) std::rethrow_exception(helperError);
+    if (!ownShared || !helperShared) return std::nullopt;
     return leads;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -541,6 +542,37 @@ TEST(CollationSortTest, LeadingWeightsOrderAsWholeKeysForAnyNamesAndFolders) {
 
     SortByCollation(elements, collation, steps, 2000);
 
+    LineTexts sorted;
+    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
+    EXPECT_EQ(sorted, PairwiseOrder(lines, collation));
+}
+
+TEST(CollationSortTest, AStepThatThrowsEndsTheSortWithItsHelperStoppedAndJoined) {
+    // Enough lines for a helper thread to make half the leading weights; the window's
+    // turn fails part-way through the other half.
+    TwoLevelCollation collation;
+    LineTexts lines;
+    std::vector<std::size_t> pathStarts;
+    for (int i = 0; i < 6000; ++i) {
+        std::string name = "n" + std::to_string((i * 7919) % 6000) + ".jww";
+        lines.push_back(BuildResultLine({2010, 1, 1, 0, 0, 0}, {}, name, "C:\\"));
+        pathStarts.push_back(lines.back().size() - 3 - name.size());
+    }
+    std::vector<std::uint32_t> elements(lines.size());
+    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
+    int turns = 0;
+    CollationSortSteps steps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [&] {
+                                 if (++turns == 500) throw std::runtime_error("the window failed");
+                             }};
+    steps.leadOf = [&](std::uint32_t i) { return LeadingPartOfLine(lines[i], pathStarts[i]); };
+    steps.sharedLength = kStampAndDashLength;
+
+    EXPECT_THROW(SortByCollation(elements, collation, steps), std::runtime_error);
+    EXPECT_EQ(turns, 500);
+
+    // The same lines sort whole afterwards: nothing was left running over them.
+    steps.step = [] {};
+    SortByCollation(elements, collation, steps);
     LineTexts sorted;
     for (std::uint32_t i : elements) sorted.push_back(lines[i]);
     EXPECT_EQ(sorted, PairwiseOrder(lines, collation));
