@@ -6,6 +6,7 @@
 
 #include "base/cp932_convert_win.h"
 #include "base/handles_win.h"
+#include "bench/one_box_window.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
@@ -55,16 +56,6 @@ private:
     HWND list_ = nullptr;  // a child of frame_, which destroys it
 };
 
-class HeadlessStatus : public SearchWindow {
-public:
-    explicit HeadlessStatus(std::u16string box) : box_(std::move(box)) {}
-    std::u16string BoxText(int number) override { return number == 1 ? box_ : std::u16string(); }
-    void ShowStatus(std::string_view, StatusPaint) override {}
-
-private:
-    std::u16string box_;
-};
-
 void PassMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -73,7 +64,7 @@ void PassMessages() {
 }  // namespace
 
 LiteralSearchResult LiteralSearch(const std::wstring& folder) {
-    HeadlessStatus window{std::u16string(AsU16(folder))};
+    OneBoxWindow window{std::u16string(AsU16(folder))};
     WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)});
     WindowsCollation collation;
     ResultList results(collation);

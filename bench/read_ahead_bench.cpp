@@ -20,6 +20,7 @@
 
 #include "base/cp932_convert_win.h"
 #include "bench/delayed_platform.h"
+#include "bench/one_box_window.h"
 #include "bench/snapshot_platform.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
@@ -34,17 +35,6 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Box 1 holds the tree; the statuses go nowhere: only the search's own work is timed.
-class QuietWindow final : public SearchWindow {
-public:
-    explicit QuietWindow(std::u16string folder) : folder_(std::move(folder)) {}
-    std::u16string BoxText(int number) override { return number == 1 ? folder_ : std::u16string(); }
-    void ShowStatus(std::string_view, StatusPaint) override {}
-
-private:
-    std::u16string folder_;
-};
-
 struct Outcome {
     double seconds = 0;
     std::size_t lines = 0;
@@ -53,7 +43,7 @@ struct Outcome {
 };
 
 Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadAheadChoice choice) {
-    QuietWindow window(folder);
+    OneBoxWindow window(folder);
     WindowsCollation collation;
     ResultList results(collation);
     FolderWorkList workList;
