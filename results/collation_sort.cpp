@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stop_token>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "results/stepwise_sort.h"
 

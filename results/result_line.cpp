@@ -50,7 +50,7 @@ std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separato
     AppendNumber(line, stamp.minute, 2);
     line += separators.time;
     AppendNumber(line, stamp.second, 2);
-    line += " - ";
+    line += kStampDash;
     line += name;
     line += Spaces(kNameColumnWidth - static_cast<std::int32_t>(line.size()));
     line += kResultSeparator;
@@ -61,7 +61,7 @@ std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separato
 
 std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart) {
     if (pathStart > line.size() || line.size() < kStampAndDashLength ||
-        line.substr(kStampAndDashLength - 3, 3) != " - ")
+        line.substr(kStampLength, kStampDash.size()) != kStampDash)
         return line;
     std::string_view path = line.substr(pathStart);
     std::size_t lastBackslash = cp932::FindLastOf(path, "\\");

@@ -37,8 +37,11 @@ std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separato
 // Where the full path of a line begins: just after its first result separator, or npos.
 std::size_t PathStartOfLine(std::string_view line);
 
-// The bytes of the stamp and the dash that begin every line.
-inline constexpr std::size_t kStampAndDashLength = 22;
+// Every line begins with its stamp, "yyyy/mm/dd hh:mm:ss" (the separators as the regional
+// settings give them), then this dash.
+inline constexpr std::size_t kStampLength = 19;
+inline constexpr std::string_view kStampDash = " - ";
+inline constexpr std::size_t kStampAndDashLength = kStampLength + kStampDash.size();
 
 // The line's stamp, dash and name, which a blank follows; the whole line when it is not
 // of the built form. `pathStart` is where its full path begins.

@@ -12,9 +12,7 @@
 
 namespace {
 
-// "yyyy/mm/dd hh:mm:ss": the separator bytes are at fixed places, the rest are digits.
-constexpr std::size_t kStampLength = 19;
-
+// The stamp's separator bytes are at fixed places, the rest are digits.
 bool HasStampLayout(std::string_view line) {
     if (line.size() < kStampLength) return false;
     for (std::size_t i = 0; i < kStampLength; ++i) {
