@@ -6,6 +6,8 @@
 
 // The code page 932 bytes as UTF-16; an invalid byte sequence becomes U+30FB as Windows does.
 std::wstring WidenCp932(std::string_view text);
+// The same into `wide`, whose room is used again.
+void WidenCp932(std::string_view text, std::wstring& wide);
 // The bytes as UTF-16, or false when they are not a valid code page 932 text.
 bool TryWidenCp932(std::string_view text, std::wstring& wide);
 // The UTF-16 text in code page 932; a character with no form there becomes "?" and

@@ -36,6 +36,11 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         if (escAfter.count() > 0 && !escDown && Clock::now() - start >= escAfter) {
             escPressed_ = Clock::now().time_since_epoch().count();
             SendEsc(true);
+            // Under Wine each thread keeps a key's state for up to 50 ms once it has read it
+            // up; a thread that reads the change makes every thread read the key anew. A
+            // user's key press reaches Windows' key state at once, so this reading makes
+            // the figure the program's own, not Wine's cache's (up to 40 ms more here).
+            GetAsyncKeyState(VK_ESCAPE);
             escDown = true;
         }
         // A message sent while the search runs counts with all its wait, also when the

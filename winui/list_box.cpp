@@ -115,9 +115,9 @@ void ListBox::ReserveForOneMore() {
 
 void ListBox::InsertLine(std::size_t position) {
     ReserveForOneMore();
-    std::wstring wide = WidenCp932(model_->LineText(position));
-    LRESULT result =
-        SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(wide.c_str()));
+    WidenCp932(model_->LineText(position), wideLine_);
+    LRESULT result = SendMessageW(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(position),
+                                  reinterpret_cast<LPARAM>(wideLine_.c_str()));
     if (result == LB_ERR || result == LB_ERRSPACE) throw UserError(cannotInsertText_);
     numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(position),
                     static_cast<std::uint32_t>(model_->FileNumber(position)));

@@ -77,6 +77,7 @@ private:
     // Lines the control has room for: asking for room ahead, doubling it each time, keeps
     // the cost of a line from growing with the length of the list.
     std::size_t room_ = 0;
+    std::wstring wideLine_;  // the line being put in, its room kept from line to line
 };
 
 }  // namespace winui
