@@ -88,15 +88,11 @@ void SortByWholeKeys(std::vector<std::uint32_t>& elements, const LineCollation& 
     elements.swap(merged);
 }
 
-// The first bytes of a line's leading weights after the shared ones: enough to tell most
-// names apart, few enough to keep for a million lines.
-constexpr std::size_t kLeadBytes = 32;
-
 struct LeadKey {
     std::uint32_t element = 0;
     std::uint32_t original = 0;  // the element's place before the sort
     std::uint8_t length = 0;
-    std::array<char, kLeadBytes> weights{};
+    std::array<char, kLeadWeightBytes> weights{};
 
     std::string_view Weights() const { return {weights.data(), length}; }
 };
@@ -112,10 +108,16 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
                     std::vector<LeadKey>& leads, const std::function<void()>& step, std::stop_token stop = {}) {
     std::string weights;
     for (std::size_t i = begin; i < end && !stop.stop_requested(); ++i) {
-        weights.clear();
-        collation.AppendPrimaryWeights(steps.leadOf(elements[i]), weights);
-        if (!std::string_view(weights).starts_with(shared)) return false;
-        std::string_view own = std::string_view(weights).substr(shared.size(), kLeadBytes);
+        std::optional<std::string_view> made = steps.madeLeadOf ? steps.madeLeadOf(elements[i]) : std::nullopt;
+        std::string_view own;
+        if (made) {
+            own = made->substr(0, kLeadWeightBytes);
+        } else {
+            weights.clear();
+            collation.AppendPrimaryWeights(steps.leadOf(elements[i]), weights);
+            if (!std::string_view(weights).starts_with(shared)) return false;
+            own = std::string_view(weights).substr(shared.size(), kLeadWeightBytes);
+        }
         LeadKey& lead = leads[i];
         lead.element = elements[i];
         lead.original = static_cast<std::uint32_t>(i);

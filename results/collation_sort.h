@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +26,14 @@ struct CollationSortSteps {
     // How many bytes every line to be sorted begins with alike (their time stamp): their
     // weights are left out of what each line keeps.
     std::size_t sharedLength = 0;
+    // An element's leading weights after the shared ones, when they were made before the
+    // sort (at most kLeadWeightBytes of them); none: the sort makes them.
+    std::function<std::optional<std::string_view>(std::uint32_t)> madeLeadOf = {};
 };
+
+// The first bytes of a line's leading weights after the shared ones that a sort keeps:
+// enough to tell most names apart, few enough to keep for a million lines.
+inline constexpr std::size_t kLeadWeightBytes = 32;
 
 inline constexpr std::size_t kSortKeyBudget = 16u << 20;
 

@@ -25,7 +25,10 @@ namespace {
 // Appends the system's sort key of the line; false, with `key` as it was, when the system
 // made none.
 bool AppendSystemKey(std::string_view line, std::string& key) {
-    std::wstring wide = WidenCp932(line);
+    // Kept from call to call: a sort asks for keys of many lines on two threads at once,
+    // and a new buffer for each line would have them wait on the heap's lock.
+    thread_local std::wstring wide;
+    WidenCp932(line, wide);
     const std::size_t start = key.size();
     // Asking for the size first would cost a second call as long as the first: start from
     // room for most keys and ask again only when it is not enough.

@@ -7,6 +7,7 @@
 #include "func/cp932.h"
 #include "func/utf16.h"
 #include "results/collation_sort.h"
+#include "results/lead_weights.h"
 #include "results/result_line.h"
 #include "results/stepwise_sort.h"
 
@@ -83,7 +84,13 @@ bool ResultList::LessThan(FileIndex a, FileIndex b) const {
     return CompareResultLines(files_[a].line, files_[b].line, collation_) < 0;
 }
 
+ResultList::ResultList(const LineCollation& collation)
+    : collation_(collation), leadsAhead_(std::make_unique<LeadWeightsAhead>(collation)) {}
+
+ResultList::~ResultList() = default;
+
 void ResultList::Clear() {
+    leadsAhead_->Clear();
     files_.clear();
     order_.clear();
     hashSlots_.clear();
@@ -97,6 +104,7 @@ void ResultList::SetSorted(bool sorted) {
     sorted_ = sorted;
     if (!sorted_ || order_.size() < 2) return;
     order_ = SortedOrder();
+    leadsAhead_->Clear();  // lines added from now on go straight to their place
     RebuildPositions();
     if (view_) view_->LinesReordered();
 }
@@ -139,6 +147,7 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
         return LeadingPartOfLine(files_[index].line, files_[index].pathStart);
     };
     steps.sharedLength = kStampAndDashLength;  // a group's lines share their stamp
+    steps.madeLeadOf = [this](std::uint32_t index) { return leadsAhead_->Of(index); };
     std::vector<std::uint32_t> group;
     for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
         end = begin + 1;
@@ -222,6 +231,7 @@ std::size_t ResultList::Add(ResultFile file) {
     } else {
         order_.push_back(index);
         positionOf_.push_back(static_cast<FileIndex>(position));
+        leadsAhead_->LineAdded(index, LeadingPartOfLine(files_[index].line, files_[index].pathStart));
     }
     if (view_) view_->LineInserted(position);
     return position;

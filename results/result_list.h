@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,14 @@ struct ResultFile {
     RareText widePath;          // the real path, kept only when the line's text cannot name it
 };
 
+class LeadWeightsAhead;
+
 class ResultList {
 public:
-    explicit ResultList(const LineCollation& collation) : collation_(collation) {}
+    explicit ResultList(const LineCollation& collation);
+    ~ResultList();
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
 
     void SetView(ResultListView* view) { view_ = view; }
 
@@ -103,6 +109,9 @@ private:
     // tenth of a second at a hundred thousand lines, the window waiting meanwhile).
     std::vector<std::uint32_t> hashes_;
     std::vector<FileIndex> positionOf_; // files_ index to its position in order_
+    // The sort's work on lines of one stamp, done as far as may be while lines are added,
+    // so that the end of a search (Esc included) has less of it to do.
+    std::unique_ptr<LeadWeightsAhead> leadsAhead_;
 };
 
 // Compares two result lines as the sorted list orders them. Lines whose date and time

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "results/collation_sort.h"
+#include "results/lead_weights.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
 
@@ -458,17 +460,18 @@ public:
         keyed.emplace_back(line);
         Key(line, key);
     }
-    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override {
-        for (char c : text)
-            if (c == ' ') weights += '\x7F';
-            else if (c != '-') weights += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override { Weights(text, weights); }
 
     mutable std::vector<std::string> keyed;
 
 private:
-    void Key(std::string_view line, std::string& key) const {
-        AppendPrimaryWeights(line, key);
+    static void Weights(std::string_view text, std::string& weights) {
+        for (char c : text)
+            if (c == ' ') weights += '\x7F';
+            else if (c != '-') weights += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static void Key(std::string_view line, std::string& key) {
+        Weights(line, key);
         key += '\x01';
         key.append(line);
     }
@@ -511,6 +514,80 @@ TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
     for (const std::string& alike : {std::string("plan.jww"), std::string("pl-an.jww"), longStart + "1.jww"})
         EXPECT_GE(keyed(alike), 1) << alike;
     EXPECT_LT(collation.keyed.size(), files.size()) << "whole keys only where the leading weights cannot decide";
+}
+
+// The two-level collation, counting the primary weights it is asked for (from two threads
+// when a sort has a helper).
+class WeighingCollation : public TwoLevelCollation {
+public:
+    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override {
+        ++weighed;
+        TwoLevelCollation::AppendPrimaryWeights(text, weights);
+    }
+    mutable std::atomic<int> weighed = 0;
+};
+
+// Random lines under a few stamps, each line of a stamp after the first its own name.
+LineTexts RandomLinesOfFewStamps(int count, unsigned seed) {
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const LocalStamp stamps[] = {{2010, 1, 1, 0, 0, 0}, {2011, 5, 6, 7, 8, 9}, {2009, 12, 31, 23, 59, 59}};
+    const std::string pieces[] = {"a", "B", "-", ".jww", std::string(20, 'c'), "z"};
+    LineTexts lines;
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        for (unsigned length = 1 + next() % 5; length > 0; --length) name += pieces[next() % 6];
+        name += ".jww";
+        lines.push_back(BuildResultLine(stamps[next() % 3], {}, name, next() % 2 ? "C:\\a\\" : "D:\\"));
+    }
+    return lines;
+}
+
+TEST(ResultListSortTest, WeightsMadeWhileLinesAreAddedLeaveTheSortOnlyEachStampsFirstLine) {
+    WeighingCollation collation;
+    ResultList list{collation};
+    const LineTexts added = RandomLinesOfFewStamps(3000, 777);
+    for (const std::string& line : added) list.Add(File(line));
+    collation.weighed = 0;
+
+    list.SetSorted(true);
+
+    // Each of the three stamps: its first line, and the weights its lines share.
+    EXPECT_EQ(collation.weighed, 6);
+    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
+}
+
+TEST(LeadWeightsAheadTest, MakesWhatTheSortWouldMakeForLinesWhoseStampCameBefore) {
+    TwoLevelCollation collation;
+    LeadWeightsAhead ahead{collation, 3};
+    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
+    const std::string longName = std::string(40, 'q') + ".jww";
+    const LineTexts lines = {
+        BuildResultLine(shared, {}, "first.jww", "C:\\"),              // the stamp's first line
+        BuildResultLine({2001, 2, 3, 4, 5, 6}, {}, "alone.jww", "C:\\"),  // a stamp of its own
+        BuildResultLine(shared, {}, "Second-One.jww", "C:\\"),
+        "not a result line of the built form",
+        BuildResultLine(shared, {}, longName, "C:\\"),                 // weights beyond those kept
+        BuildResultLine(shared, {}, "third.jww", "C:\\"),
+        BuildResultLine(shared, {}, "fourth.jww", "C:\\"),             // past the most lines made
+    };
+    for (std::uint32_t number = 0; number < lines.size(); ++number)
+        ahead.LineAdded(number, LeadingPartOfLine(lines[number], 0));
+
+    auto sortWouldMake = [&](const std::string& line) {
+        std::string whole, stamp;
+        collation.AppendPrimaryWeights(LeadingPartOfLine(line, 0), whole);
+        collation.AppendPrimaryWeights(std::string_view(line).substr(0, kStampAndDashLength), stamp);
+        return whole.substr(stamp.size(), kLeadWeightBytes);
+    };
+    for (std::uint32_t number : {0u, 1u, 3u, 6u}) EXPECT_FALSE(ahead.Of(number).has_value()) << number;
+    for (std::uint32_t number : {2u, 4u, 5u}) {
+        ASSERT_TRUE(ahead.Of(number).has_value()) << number;
+        EXPECT_EQ(*ahead.Of(number), sortWouldMake(lines[number])) << number;
+    }
+    EXPECT_EQ(ahead.Of(4)->size(), kLeadWeightBytes);
+
+    ahead.Clear();
+    EXPECT_FALSE(ahead.Of(2).has_value());
 }
 
 TEST(CollationSortTest, LeadingWeightsOrderAsWholeKeysForAnyNamesAndFolders) {

@@ -1,0 +1,70 @@
+#include "results/lead_weights.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "results/result_line.h"
+
+namespace {
+
+constexpr std::size_t kStampHashBits = 21;  // two million bits: a quarter of a MiB
+
+std::uint64_t HashOf(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+}  // namespace
+
+void LeadWeightsAhead::Clear() {
+    stampsSeen_.clear();
+    stampsSeen_.shrink_to_fit();
+    made_.clear();
+    stampAndDash_.clear();
+}
+
+bool LeadWeightsAhead::StampSeenBefore(std::string_view stamp) {
+    if (stampsSeen_.empty()) stampsSeen_.assign((std::size_t{1} << kStampHashBits) / 64, 0);
+    const std::uint64_t bit = HashOf(stamp) >> (64 - kStampHashBits);
+    std::uint64_t& word = stampsSeen_[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const bool seen = (word & mask) != 0;
+    word |= mask;
+    return seen;
+}
+
+void LeadWeightsAhead::LineAdded(std::uint32_t number, std::string_view lead) {
+    if (lead.size() <= kStampAndDashLength || lead.substr(kStampLength, kStampDash.size()) != kStampDash) return;
+    if (!StampSeenBefore(lead.substr(0, kStampLength)) || made_.size() >= mostLines_) return;
+    if (!made_.empty() && made_[made_.size() - 1].number >= number) return;  // not in order: made at the sort
+
+    const std::string_view stampAndDash = lead.substr(0, kStampAndDashLength);
+    if (stampAndDash != stampAndDash_) {
+        stampAndDash_.assign(stampAndDash);
+        stampWeights_.clear();
+        collation_.AppendPrimaryWeights(stampAndDash, stampWeights_);
+    }
+    weights_.clear();
+    collation_.AppendPrimaryWeights(lead, weights_);
+    if (stampWeights_.empty() || !std::string_view(weights_).starts_with(stampWeights_)) return;
+
+    const std::string_view own = std::string_view(weights_).substr(stampWeights_.size(), kLeadWeightBytes);
+    Made made;
+    made.number = number;
+    made.length = static_cast<std::uint8_t>(own.size());
+    std::memcpy(made.bytes.data(), own.data(), own.size());
+    made_.push_back(made);
+}
+
+std::optional<std::string_view> LeadWeightsAhead::Of(std::uint32_t number) const {
+    std::size_t low = 0, high = made_.size();
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (made_[middle].number < number) low = middle + 1;
+        else high = middle;
+    }
+    if (low == made_.size() || made_[low].number != number) return std::nullopt;
+    const Made& made = made_[low];
+    return std::string_view(made.bytes.data(), made.length);
+}
