@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <array>
 #include <climits>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -16,88 +14,24 @@ int CheckedLength(std::size_t size) {
     return static_cast<int>(size);
 }
 
-// Every character of code page 932 as the system converts it, asked once: under Wine the
-// system's conversion of a line costs about a microsecond, as much as the list box's own
-// work for the line, and every listed line is widened. Only valid characters are in the
-// tables; a text with any other byte sequence goes to the system whole.
-class Cp932Tables {
-public:
-    static const Cp932Tables& Get() {
-        static const Cp932Tables tables;
-        return tables;
-    }
-
-    // Appends the text's UTF-16 to `wide`; false, with `wide` as it was, when a byte
-    // sequence is not a valid character.
-    bool Decode(std::string_view text, std::wstring& wide) const {
-        const std::size_t before = wide.size();
-        wide.resize(before + text.size());
-        wchar_t* out = wide.data() + before;
-        for (std::size_t i = 0; i < text.size();) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            wchar_t character = kNone;
-            if (leadNumber_[byte] != kNotLead) {
-                if (i + 1 < text.size())
-                    character = pairs_[leadNumber_[byte] * 256u + static_cast<unsigned char>(text[i + 1])];
-                i += 2;
-            } else {
-                character = singles_[byte];
-                i += 1;
-            }
-            if (character == kNone) {
-                wide.resize(before);
-                return false;
-            }
-            *out++ = character;
-        }
-        wide.resize(static_cast<std::size_t>(out - wide.data()));
-        return true;
-    }
-
-private:
-    static constexpr wchar_t kNone = 0xFFFF;  // no code page 932 character becomes U+FFFF
-    static constexpr unsigned char kNotLead = 0xFF;
-
-    Cp932Tables() {
-        singles_.fill(kNone);
-        leadNumber_.fill(kNotLead);
-        unsigned leads = 0;
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            if (IsDBCSLeadByteEx(kJapaneseCodePage, static_cast<BYTE>(byte))) {
-                leadNumber_[byte] = static_cast<unsigned char>(leads++);
-                pairs_.resize(leads * 256u, kNone);
-                for (unsigned trail = 0; trail < 256; ++trail) {
-                    const char pair[2] = {static_cast<char>(byte), static_cast<char>(trail)};
-                    pairs_[(leads - 1u) * 256u + trail] = Character(pair, 2);
-                }
-            } else {
-                const char single = static_cast<char>(byte);
-                singles_[byte] = Character(&single, 1);
-            }
-        }
-    }
-
-    // The one UTF-16 unit that the bytes convert to, or kNone.
-    static wchar_t Character(const char* bytes, int length) {
-        wchar_t out[2] = {};
-        int written = MultiByteToWideChar(kJapaneseCodePage, MB_ERR_INVALID_CHARS, bytes, length, out, 2);
-        return written == 1 ? out[0] : kNone;
-    }
-
-    std::array<wchar_t, 256> singles_{};
-    std::array<unsigned char, 256> leadNumber_{};
-    std::vector<wchar_t> pairs_;  // 256 a lead byte, by the byte after it
-};
-
 bool Widen(std::string_view text, DWORD flags, std::wstring& wide) {
     wide.clear();
     if (text.empty()) return true;
-    if (Cp932Tables::Get().Decode(text, wide)) return true;
     const int length = CheckedLength(text.size());
-    int needed = MultiByteToWideChar(kJapaneseCodePage, flags, text.data(), length, nullptr, 0);
-    if (needed <= 0) return false;
-    wide.resize(static_cast<std::size_t>(needed));
-    return MultiByteToWideChar(kJapaneseCodePage, flags, text.data(), length, wide.data(), needed) == needed;
+    // No byte of code page 932 widens to more than one UTF-16 unit, so one call does: under
+    // Wine a first call that only asks for the size costs as much as the conversion, and
+    // every listed line is widened.
+    wide.resize(text.size());
+    int written = MultiByteToWideChar(kJapaneseCodePage, flags, text.data(), length, wide.data(), length);
+    if (written <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        written = MultiByteToWideChar(kJapaneseCodePage, flags, text.data(), length, nullptr, 0);
+        if (written > 0) {
+            wide.resize(static_cast<std::size_t>(written));
+            written = MultiByteToWideChar(kJapaneseCodePage, flags, text.data(), length, wide.data(), written);
+        }
+    }
+    wide.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return written > 0;
 }
 
 }  // namespace
