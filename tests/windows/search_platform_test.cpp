@@ -2,6 +2,10 @@
 // regional separators and the locale's order of lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "app/form_texts.h"
 #include "base/cp932_convert_win.h"
 #include "results/collation_win.h"
@@ -166,8 +170,39 @@ TEST(WindowsSearchPlatform, ScansTheEntriesOfAFolder) {
 
 namespace {
 
-// Why the walk checks the name itself: the system's "*.jww" also matches a longer
-// extension through the file's 8.3 short name.
+// Esc pressed by another thread, as the benchmark presses it. Windows reads the key's state
+// live. Wine keeps a state read up for up to 50 ms in each thread, unless a thread reads
+// the change, which has every thread read the key anew: the benchmark reads the key in
+// the pressing thread, so that its figures count what the program does, not that wait.
+TEST(WindowsSearchPlatform, EscPressedByAnotherThreadIsReadOnceThatThreadHasReadIt) {
+    auto sendEsc = [](bool down) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_ESCAPE;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof(input));
+    };
+    struct Release {
+        std::function<void(bool)> send;
+        ~Release() { send(false); }
+    } release{sendEsc};
+    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    WindowsSearchPlatform platform(nullptr, PollTiming{{}, std::chrono::microseconds{0}});
+
+    ASSERT_FALSE(platform.EscHeldDown());
+    const auto readUp = std::chrono::steady_clock::now();
+    std::thread([&] { sendEsc(true); }).join();
+    const bool readAtOnce = platform.EscHeldDown();
+    if (!underWine) {
+        EXPECT_TRUE(readAtOnce);
+    } else if (std::chrono::steady_clock::now() - readUp < std::chrono::milliseconds(40)) {
+        EXPECT_FALSE(readAtOnce) << "Wine no longer keeps the state it read; the benchmark's reading can go";
+    }
+
+    std::thread([] { GetAsyncKeyState(VK_ESCAPE); }).join();
+    EXPECT_TRUE(platform.EscHeldDown());
+}
+
 // What decides whether a search reads folders ahead: a share, or a drive letter that the
 // system reports as remote; never a local folder, however its path is written.
 TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
@@ -190,6 +225,8 @@ TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
         EXPECT_EQ(platform.OnNetworkDrive(std::u16string(AsU16(test.folder))), test.onNetwork) << test.folder.size();
 }
 
+// Why the walk checks the name itself: the system's "*.jww" also matches a longer
+// extension through the file's 8.3 short name.
 TEST(WindowsSearchPlatform, TheDrawingPatternAlsoMatchesLongerExtensions) {
     TempFolder temp;
     temp.MakeFile(L"longer.jwwx");
