@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -130,37 +131,46 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
 
 // Each element's leading weights, or none when a line's do not begin with the shared ones.
 // Making them is most of the sort's work, and each line's stand alone: with a second
-// core, a helper thread makes the second half of them meanwhile.
+// core, a helper thread makes them too. The two take the lines a slice at a time, so that
+// neither waits long for the other at the end, however many were made before the sort,
+// and the window thread has its turns meanwhile.
 std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t>& elements,
                                                  const LineCollation& collation, const CollationSortSteps& steps) {
     constexpr std::size_t kFewestForAHelper = 2048;
+    constexpr std::size_t kSlice = 256;
     std::string shared;
     if (steps.sharedLength > 0)
         collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
     std::vector<LeadKey> leads(elements.size());
+    std::atomic<std::size_t> nextSlice = 0;
+    std::atomic<bool> notShared = false;  // a line's weights do not begin with the shared ones
+    auto makeSlices = [&](const std::function<void()>& step, std::stop_token stop) {
+        while (!notShared && !stop.stop_requested()) {
+            const std::size_t begin = nextSlice.fetch_add(kSlice);
+            if (begin >= elements.size()) return;
+            const std::size_t end = std::min(elements.size(), begin + kSlice);
+            if (!MakeLeadKeysOf(elements, begin, end, collation, steps, shared, leads, step, stop)) notShared = true;
+        }
+    };
     const bool helped = elements.size() >= kFewestForAHelper && std::thread::hardware_concurrency() > 1;
-    const std::size_t half = helped ? elements.size() / 2 : elements.size();
-    bool helperShared = true;
     std::exception_ptr helperError;
-    bool ownShared = false;
     {
         std::jthread helper;  // should a step throw, asked to stop and joined on the way out
         if (helped) {
             helper = std::jthread([&](std::stop_token stop) {
                 try {
-                    helperShared = MakeLeadKeysOf(elements, half, elements.size(), collation, steps, shared, leads,
-                                                  {}, stop);
+                    makeSlices({}, stop);
                 } catch (...) {
                     helperError = std::current_exception();
+                    notShared = true;  // ends the window thread's part too
                 }
             });
         }
-        ownShared = MakeLeadKeysOf(elements, 0, half, collation, steps, shared, leads, steps.step);
-        if (!ownShared) helper.request_stop();
+        makeSlices(steps.step, {});
         if (helper.joinable()) helper.join();  // to its end: the destructor would ask it to stop
     }
     if (helperError) std::rethrow_exception(helperError);
-    if (!ownShared || !helperShared) return std::nullopt;
+    if (notShared) return std::nullopt;
     return leads;
 }
 
