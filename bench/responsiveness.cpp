@@ -1,8 +1,17 @@
 #include "bench/responsiveness.h"
 
+#include <psapi.h>
+
 #include <algorithm>
 
 namespace {
+
+std::size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    return std::max(memory.PagefileUsage, memory.PeakPagefileUsage);
+}
 
 void SendEsc(bool down) {
     INPUT input{};
@@ -31,8 +40,14 @@ void ResponsivenessWatch::Stop() {
 
 void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter) {
     const Clock::time_point start = Clock::now();
+    constexpr auto kMemoryEvery = std::chrono::milliseconds(4);
+    Clock::time_point memoryRead{};
     bool escDown = false;
     while (running_) {
+        if (Clock::now() - memoryRead >= kMemoryEvery) {
+            memoryRead = Clock::now();
+            peakPrivate_ = std::max(peakPrivate_.load(), PrivateBytes());
+        }
         if (escAfter.count() > 0 && !escDown && Clock::now() - start >= escAfter) {
             escPressed_ = Clock::now().time_since_epoch().count();
             SendEsc(true);

@@ -1,6 +1,7 @@
 #pragma once
 // Watches a window from a second thread while its thread is busy: how long the window
-// leaves a message unanswered, and when an Esc key press was sent to it.
+// leaves a message unanswered, when an Esc key press was sent to it, and the most private
+// memory the process held meanwhile.
 
 #include <windows.h>
 
@@ -23,6 +24,9 @@ public:
     void Stop();
     // The longest time a message waited for its answer.
     std::chrono::microseconds LongestWait() const { return std::chrono::microseconds(longestWait_.load()); }
+    // The most private bytes seen, read every few milliseconds: under Wine the system's own
+    // peak is only the current figure, so a peak between two readings of it goes unseen.
+    std::size_t PeakPrivateBytes() const { return peakPrivate_.load(); }
     // When Esc went down, or Clock::time_point{} when it did not.
     Clock::time_point EscPressed() const { return Clock::time_point(Clock::duration(escPressed_.load())); }
 
@@ -33,5 +37,6 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<long long> longestWait_{0};
     std::atomic<Clock::rep> escPressed_{0};
+    std::atomic<std::size_t> peakPrivate_{0};
     std::thread thread_;
 };

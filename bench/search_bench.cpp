@@ -79,6 +79,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<double> walkTimes, searchTimes;
     WindowSearchResult last;
     long long longestWait = 0;
+    std::size_t peakPrivate = 0;
     for (int run = 0; run < options.runs; ++run) {
         Clock::time_point start = Clock::now();
         count = BareWalk(options.folder);
@@ -86,6 +87,7 @@ int wmain(int argc, wchar_t** argv) {
         last = window.Search(options.folder);
         searchTimes.push_back(last.seconds);
         longestWait = std::max<long long>(longestWait, last.longestWait.count());
+        peakPrivate = std::max(peakPrivate, last.peakPrivateBytes);
         if (!last.finished) std::printf("warning: a search ended without the finishing text\n");
     }
     double walk = Median(walkTimes), search = Median(searchTimes);
@@ -104,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     std::printf("result line MiB: %.1f\n", MiB(last.lineBytes));
-    std::printf("peak private MiB: %.1f\n", MiB(memory.PeakPagefileUsage));
+    std::printf("peak private MiB: %.1f\n", MiB(std::max<std::size_t>(peakPrivate, memory.PeakPagefileUsage)));
     std::printf("peak working set MiB: %.1f\n", MiB(memory.PeakWorkingSetSize));
     std::printf("memory limit MiB (3 x lines + 50): %.1f\n", 3 * MiB(last.lineBytes) + 50);
 

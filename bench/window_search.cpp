@@ -64,6 +64,7 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
 
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.longestWait = watch.LongestWait();
+    result.peakPrivateBytes = watch.PeakPrivateBytes();
     if (watch.EscPressed() != Clock::time_point{})
         result.escToFinishSeconds = std::chrono::duration<double>(end - watch.EscPressed()).count();
     result.finished = form->StatusBar1.SimpleText() == kFinishedText;
