@@ -148,11 +148,17 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     };
     steps.sharedLength = kStampAndDashLength;  // a group's lines share their stamp
     steps.madeLeadOf = [this](std::uint32_t index) { return leadsAhead_->Of(index); };
-    std::vector<std::uint32_t> group;
+    // Where each group of two or more lines begins and ends; the keys go before the groups
+    // are sorted, which need room of their own.
+    std::vector<std::pair<FileIndex, FileIndex>> groups;
     for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
         end = begin + 1;
         while (end < keys.size() && keys[end].stamp == keys[begin].stamp) ++end;
-        if (end - begin < 2) continue;
+        if (end - begin >= 2) groups.emplace_back(static_cast<FileIndex>(begin), static_cast<FileIndex>(end));
+    }
+    std::vector<SortKey>().swap(keys);
+    std::vector<std::uint32_t> group;
+    for (const auto& [begin, end] : groups) {
         auto first = sorted.begin() + static_cast<std::ptrdiff_t>(begin);
         group.assign(first, first + static_cast<std::ptrdiff_t>(end - begin));
         SortByCollation(group, collation_, steps);
