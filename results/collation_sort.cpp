@@ -109,21 +109,18 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
                     std::vector<LeadKey>& leads, const std::function<void()>& step, std::stop_token stop = {}) {
     std::string weights;
     for (std::size_t i = begin; i < end && !stop.stop_requested(); ++i) {
-        std::optional<std::string_view> made = steps.madeLeadOf ? steps.madeLeadOf(elements[i]) : std::nullopt;
-        std::string_view own;
-        if (made) {
-            own = made->substr(0, kLeadWeightBytes);
-        } else {
+        std::optional<std::string_view> own = steps.madeLeadOf ? steps.madeLeadOf(elements[i]) : std::nullopt;
+        if (!own) {
             weights.clear();
             collation.AppendPrimaryWeights(steps.leadOf(elements[i]), weights);
-            if (!std::string_view(weights).starts_with(shared)) return false;
-            own = std::string_view(weights).substr(shared.size(), kLeadWeightBytes);
+            own = OwnLeadWeights(weights, shared);
+            if (!own) return false;
         }
         LeadKey& lead = leads[i];
         lead.element = elements[i];
         lead.original = static_cast<std::uint32_t>(i);
-        lead.length = static_cast<std::uint8_t>(own.size());
-        std::memcpy(lead.weights.data(), own.data(), own.size());
+        lead.length = static_cast<std::uint8_t>(own->size());
+        std::memcpy(lead.weights.data(), own->data(), own->size());
         if (step) step();
     }
     return true;

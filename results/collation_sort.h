@@ -35,6 +35,14 @@ struct CollationSortSteps {
 // enough to tell most names apart, few enough to keep for a million lines.
 inline constexpr std::size_t kLeadWeightBytes = 32;
 
+// What a line keeps of its leading weights: those after the weights it shares with the
+// lines it is sorted with, at most kLeadWeightBytes; none when its weights do not begin
+// with the shared ones.
+inline std::optional<std::string_view> OwnLeadWeights(std::string_view weights, std::string_view shared) {
+    if (!weights.starts_with(shared)) return std::nullopt;
+    return weights.substr(shared.size(), kLeadWeightBytes);
+}
+
 inline constexpr std::size_t kSortKeyBudget = 16u << 20;
 
 // Sorts `elements` stably by the collation of their lines.

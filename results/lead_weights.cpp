@@ -1,6 +1,5 @@
 #include "results/lead_weights.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "results/result_line.h"
@@ -34,26 +33,29 @@ bool LeadWeightsAhead::StampSeenBefore(std::string_view stamp) {
     return seen;
 }
 
-void LeadWeightsAhead::LineAdded(std::uint32_t number, std::string_view lead) {
-    if (lead.size() <= kStampAndDashLength || lead.substr(kStampLength, kStampDash.size()) != kStampDash) return;
-    if (!StampSeenBefore(lead.substr(0, kStampLength)) || made_.size() >= mostLines_) return;
+void LeadWeightsAhead::LineAdded(std::uint32_t number, std::string_view line, std::size_t pathStart) {
+    // The stamp decides first: finding the line's name for its leading part costs a scan
+    // of its path, which most lines of most trees need not pay.
+    if (line.size() <= kStampAndDashLength || line.substr(kStampLength, kStampDash.size()) != kStampDash) return;
+    if (!StampSeenBefore(line.substr(0, kStampLength)) || made_.size() >= mostLines_) return;
     if (!made_.empty() && made_[made_.size() - 1].number >= number) return;  // not in order: made at the sort
 
-    const std::string_view stampAndDash = lead.substr(0, kStampAndDashLength);
+    const std::string_view stampAndDash = line.substr(0, kStampAndDashLength);
     if (stampAndDash != stampAndDash_) {
         stampAndDash_.assign(stampAndDash);
         stampWeights_.clear();
         collation_.AppendPrimaryWeights(stampAndDash, stampWeights_);
     }
+    if (stampWeights_.empty()) return;
     weights_.clear();
-    collation_.AppendPrimaryWeights(lead, weights_);
-    if (stampWeights_.empty() || !std::string_view(weights_).starts_with(stampWeights_)) return;
+    collation_.AppendPrimaryWeights(LeadingPartOfLine(line, pathStart), weights_);
+    std::optional<std::string_view> own = OwnLeadWeights(weights_, stampWeights_);
+    if (!own) return;
 
-    const std::string_view own = std::string_view(weights_).substr(stampWeights_.size(), kLeadWeightBytes);
     Made made;
     made.number = number;
-    made.length = static_cast<std::uint8_t>(own.size());
-    std::memcpy(made.bytes.data(), own.data(), own.size());
+    made.length = static_cast<std::uint8_t>(own->size());
+    std::memcpy(made.bytes.data(), own->data(), own->size());
     made_.push_back(made);
 }
 

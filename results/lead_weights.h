@@ -30,9 +30,9 @@ public:
         : collation_(collation), mostLines_(mostLines) {}
 
     void Clear();
-    // Called for every line added, in the order of their numbers; `lead` is the leading
-    // part of the line.
-    void LineAdded(std::uint32_t number, std::string_view lead);
+    // Called for every line added, in the order of their numbers, with where the line's
+    // path begins (as the sort finds its leading part).
+    void LineAdded(std::uint32_t number, std::string_view line, std::size_t pathStart);
     // The line's weights after those of its stamp and dash, at most kLeadWeightBytes, as
     // made ahead; none when they were not made.
     std::optional<std::string_view> Of(std::uint32_t number) const;

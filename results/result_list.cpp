@@ -237,7 +237,7 @@ std::size_t ResultList::Add(ResultFile file) {
     } else {
         order_.push_back(index);
         positionOf_.push_back(static_cast<FileIndex>(position));
-        leadsAhead_->LineAdded(index, LeadingPartOfLine(files_[index].line, files_[index].pathStart));
+        leadsAhead_->LineAdded(index, files_[index].line, files_[index].pathStart);
     }
     if (view_) view_->LineInserted(position);
     return position;

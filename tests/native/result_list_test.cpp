@@ -571,7 +571,7 @@ TEST(LeadWeightsAheadTest, MakesWhatTheSortWouldMakeForLinesWhoseStampCameBefore
         BuildResultLine(shared, {}, "fourth.jww", "C:\\"),             // past the most lines made
     };
     for (std::uint32_t number = 0; number < lines.size(); ++number)
-        ahead.LineAdded(number, LeadingPartOfLine(lines[number], 0));
+        ahead.LineAdded(number, lines[number], 0);
 
     auto sortWouldMake = [&](const std::string& line) {
         std::string whole, stamp;
