@@ -16,6 +16,7 @@
 #include "app/form_texts.h"
 #include "base/cp932_convert_win.h"
 #include "results/result_path_win.h"
+#include "key_input.h"
 #include "search/search_texts.h"
 #include "temp_folder.h"
 #include "winui/application.h"
@@ -29,14 +30,6 @@ struct Opened {
     int position = -1;
     std::wstring line;  // the line selected, that is clicked, when the file was opened
 };
-
-void SendEsc(bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = VK_ESCAPE;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-}
 
 // Double-clicks the first rows of the list, one after another, until stopped. It starts
 // once the search has put `lines` lines in, so that the clicks fall in its end;
@@ -61,7 +54,7 @@ private:
         // The lines of the search before go first.
         while (running_ && count() >= lines) Sleep(1);
         while (running_ && count() < lines) Sleep(1);
-        if (esc) SendEsc(true);
+        if (esc) SendEscKey(true);
         const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
         for (int row = 0; running_; row = (row + 1) % 12) {
             LPARAM point = MAKELPARAM(12, row * height + height / 2);
@@ -72,7 +65,7 @@ private:
             ++clicks_;
             Sleep(2);
         }
-        if (esc) SendEsc(false);
+        if (esc) SendEscKey(false);
     }
 
     std::atomic<bool> running_{true};

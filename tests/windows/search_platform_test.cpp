@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "app/form_texts.h"
@@ -13,6 +12,7 @@
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
 #include "search/search_texts.h"
+#include "key_input.h"
 #include "temp_folder.h"
 
 namespace {
@@ -175,23 +175,15 @@ namespace {
 // the change, which has every thread read the key anew: the benchmark reads the key in
 // the pressing thread, so that its figures count what the program does, not that wait.
 TEST(WindowsSearchPlatform, EscPressedByAnotherThreadIsReadOnceThatThreadHasReadIt) {
-    auto sendEsc = [](bool down) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = VK_ESCAPE;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof(input));
-    };
     struct Release {
-        std::function<void(bool)> send;
-        ~Release() { send(false); }
-    } release{sendEsc};
+        ~Release() { SendEscKey(false); }
+    } release;
     const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     WindowsSearchPlatform platform(nullptr, PollTiming{{}, std::chrono::microseconds{0}});
 
     ASSERT_FALSE(platform.EscHeldDown());
     const auto readUp = std::chrono::steady_clock::now();
-    std::thread([&] { sendEsc(true); }).join();
+    std::thread([] { SendEscKey(true); }).join();
     const bool readAtOnce = platform.EscHeldDown();
     if (!underWine) {
         EXPECT_TRUE(readAtOnce);
