@@ -195,7 +195,7 @@ void TForm1::ListBox1DblClick() {
     // The file is the one the line itself names: while the control takes the sorted
     // lines, or lets the old ones go, a position in the model may show another line.
     std::optional<std::size_t> number = ListBox1.FileNumber(selected);
-    const ResultFile* file = number ? results_.FileNumbered(*number) : nullptr;
+    std::optional<ListedFile> file = number ? results_.FileNumbered(*number) : std::nullopt;
     std::optional<std::wstring> path =
         file ? PathOfResult(*file) : PathOfLine(NarrowToCp932(ListBox1.LineText(selected)));
     if (path) OpenFile(*path);

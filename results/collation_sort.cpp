@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -89,9 +90,9 @@ void SortByWholeKeys(std::vector<std::uint32_t>& elements, const LineCollation& 
     elements.swap(merged);
 }
 
+// An element's leading weights, kept at the element's place before the sort: the sort
+// orders places, four bytes each, not these, which would need a second copy to merge.
 struct LeadKey {
-    std::uint32_t element = 0;
-    std::uint32_t original = 0;  // the element's place before the sort
     std::uint8_t length = 0;
     std::array<char, kLeadWeightBytes> weights{};
 
@@ -117,8 +118,6 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
             if (!own) return false;
         }
         LeadKey& lead = leads[i];
-        lead.element = elements[i];
-        lead.original = static_cast<std::uint32_t>(i);
         lead.length = static_cast<std::uint8_t>(own->size());
         std::memcpy(lead.weights.data(), own->data(), own->size());
         if (step) step();
@@ -171,34 +170,39 @@ std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t
     return leads;
 }
 
-// Sorted by leading weights, the lines fall in runs whose order between runs is certain:
-// a run ends where no line in it has weights that begin the next line's. Each run of more
-// than one line is put back in its first order and sorted by whole keys.
-void OrderRunsByWholeKeys(std::vector<LeadKey>& leads, std::vector<std::uint32_t>& elements,
-                          const LineCollation& collation, const CollationSortSteps& steps, std::size_t keyBudget) {
-    elements.clear();
+// Sorted by leading weights (`places`, the elements' places before the sort), the lines
+// fall in runs whose order between runs is certain: a run ends where no line in it has
+// weights that begin the next line's. Each run of more than one line is put back in its
+// first order and sorted by whole keys.
+void OrderRunsByWholeKeys(const std::vector<LeadKey>& leads, std::vector<std::uint32_t>& places,
+                          std::vector<std::uint32_t>& elements, const LineCollation& collation,
+                          const CollationSortSteps& steps, std::size_t keyBudget) {
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(elements.size());
     std::vector<const LeadKey*> beginners;  // the run's lines whose weights begin the latest line's
     std::vector<std::uint32_t> run;
-    for (std::size_t begin = 0, end = 0; begin < leads.size(); begin = end) {
-        beginners.assign(1, &leads[begin]);
-        for (end = begin + 1; end < leads.size(); ++end) {
+    for (std::size_t begin = 0, end = 0; begin < places.size(); begin = end) {
+        beginners.assign(1, &leads[places[begin]]);
+        for (end = begin + 1; end < places.size(); ++end) {
             // In sorted order the lines that a line's weights begin follow it without a gap.
-            while (!beginners.empty() && !Begins(*beginners.back(), leads[end])) beginners.pop_back();
+            const LeadKey& next = leads[places[end]];
+            while (!beginners.empty() && !Begins(*beginners.back(), next)) beginners.pop_back();
             if (beginners.empty()) break;
-            beginners.push_back(&leads[end]);
+            beginners.push_back(&next);
         }
         if (end - begin == 1) {
-            elements.push_back(leads[begin].element);
+            sorted.push_back(elements[places[begin]]);
             continue;
         }
-        auto first = leads.begin() + static_cast<std::ptrdiff_t>(begin);
-        auto last = leads.begin() + static_cast<std::ptrdiff_t>(end);
-        std::sort(first, last, [](const LeadKey& a, const LeadKey& b) { return a.original < b.original; });
+        auto first = places.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = places.begin() + static_cast<std::ptrdiff_t>(end);
+        std::sort(first, last);
         run.clear();
-        for (auto lead = first; lead != last; ++lead) run.push_back(lead->element);
+        for (auto place = first; place != last; ++place) run.push_back(elements[*place]);
         SortByWholeKeys(run, collation, steps, keyBudget);
-        elements.insert(elements.end(), run.begin(), run.end());
+        sorted.insert(sorted.end(), run.begin(), run.end());
     }
+    elements.swap(sorted);
 }
 
 }  // namespace
@@ -212,7 +216,11 @@ void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& 
         SortByWholeKeys(elements, collation, steps, keyBudget);
         return;
     }
+    std::vector<std::uint32_t> places(elements.size());
+    std::iota(places.begin(), places.end(), 0u);
     StepwiseStableSort(
-        *leads, [](const LeadKey& a, const LeadKey& b) { return a.Weights() < b.Weights(); }, steps.step);
-    OrderRunsByWholeKeys(*leads, elements, collation, steps, keyBudget);
+        places,
+        [&leads = *leads](std::uint32_t a, std::uint32_t b) { return leads[a].Weights() < leads[b].Weights(); },
+        steps.step);
+    OrderRunsByWholeKeys(*leads, places, elements, collation, steps, keyBudget);
 }

@@ -81,7 +81,13 @@ int CompareResultLines(std::string_view a, std::string_view b, const LineCollati
 }
 
 bool ResultList::LessThan(FileIndex a, FileIndex b) const {
-    return CompareResultLines(files_[a].line, files_[b].line, collation_) < 0;
+    return CompareResultLines(LineOf(a), LineOf(b), collation_) < 0;
+}
+
+ListedFile ResultList::Listed(FileIndex index) const {
+    const KeptFile& file = files_[index];
+    std::size_t pathStart = file.pathStart == kNoPathStart ? std::string_view::npos : file.pathStart;
+    return {LineOf(index), pathStart, file.widePath.view()};
 }
 
 ResultList::ResultList(const LineCollation& collation)
@@ -92,6 +98,7 @@ ResultList::~ResultList() = default;
 void ResultList::Clear() {
     leadsAhead_->Clear();
     files_.clear();
+    texts_.clear();
     order_.clear();
     hashSlots_.clear();
     hashes_.clear();
@@ -118,7 +125,7 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     StampLayouts layouts;
     bool oneLayout = true;
     for (FileIndex index : order_) {
-        keys.push_back(MakeSortKey(files_[index].line, index, layouts));
+        keys.push_back(MakeSortKey(LineOf(index), index, layouts));
         oneLayout = oneLayout && keys.back().layout == 0;
     }
     std::vector<FileIndex> sorted;
@@ -142,10 +149,8 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     // the collation's order, which is the order that comparing whole lines gives.
     StepwiseStableSort(keys, [](const SortKey& a, const SortKey& b) { return a.stamp < b.stamp; }, step);
     for (const SortKey& key : keys) sorted.push_back(key.index);
-    CollationSortSteps steps{[this](std::uint32_t index) { return std::string_view(files_[index].line); }, step};
-    steps.leadOf = [this](std::uint32_t index) {
-        return LeadingPartOfLine(files_[index].line, files_[index].pathStart);
-    };
+    CollationSortSteps steps{[this](std::uint32_t index) { return LineOf(index); }, step};
+    steps.leadOf = [this](std::uint32_t index) { return LeadingPartOfLine(LineOf(index), Listed(index).pathStart); };
     steps.sharedLength = kStampAndDashLength;  // a group's lines share their stamp
     steps.madeLeadOf = [this](std::uint32_t index) { return leadsAhead_->Of(index); };
     // Where each group of two or more lines begins and ends; the keys go before the groups
@@ -185,9 +190,10 @@ std::uint32_t KeyHash(std::string_view line, std::u16string_view widePath) {
     return static_cast<std::uint32_t>(hash);
 }
 
-bool SameKey(const ResultFile& file, std::string_view line, std::u16string_view widePath) {
-    return file.widePath.empty() == widePath.empty() && cp932::EqualIgnoringCase(file.line, line) &&
-           utf16::EqualIgnoringCase(file.widePath, widePath);
+bool SameKey(std::string_view keptLine, std::u16string_view keptPath, std::string_view line,
+             std::u16string_view widePath) {
+    return keptPath.empty() == widePath.empty() && cp932::EqualIgnoringCase(keptLine, line) &&
+           utf16::EqualIgnoringCase(keptPath, widePath);
 }
 
 }  // namespace
@@ -196,7 +202,7 @@ std::size_t ResultList::SlotOf(std::string_view line, std::u16string_view widePa
     const std::size_t mask = hashSlots_.size() - 1;
     std::size_t slot = hash & mask;
     for (FileIndex found; (found = hashSlots_[slot]) != kEmptySlot; slot = (slot + 1) & mask)
-        if (hashes_[found] == hash && SameKey(files_[found], line, widePath)) break;
+        if (hashes_[found] == hash && SameKey(LineOf(found), files_[found].widePath, line, widePath)) break;
     return slot;
 }
 
@@ -212,18 +218,21 @@ void ResultList::GrowHashTable() {
     hashSlots_.assign(std::max<std::size_t>(64, hashSlots_.size() * 2), kEmptySlot);
     // Only the first of equal lines goes in the table, as in Add, so that it stays the one found.
     for (FileIndex index = 0; index < files_.size(); ++index) {
-        std::size_t slot = SlotOf(files_[index].line, files_[index].widePath, hashes_[index]);
+        std::size_t slot = SlotOf(LineOf(index), files_[index].widePath, hashes_[index]);
         if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;
     }
 }
 
 std::size_t ResultList::Add(ResultFile file) {
     if (files_.size() >= kEmptySlot - 1) throw std::length_error("result list is full");
+    if (file.line.size() >= kNoPathStart) throw std::length_error("result line too long");
     GrowHashTable();
     auto index = static_cast<FileIndex>(files_.size());
     std::uint32_t hash = KeyHash(file.line, file.widePath);
     std::size_t slot = SlotOf(file.line, file.widePath, hash);
-    files_.push_back(std::move(file));
+    std::string_view kept = texts_.Keep(file.line);
+    auto pathStart = file.pathStart > file.line.size() ? kNoPathStart : static_cast<std::uint32_t>(file.pathStart);
+    files_.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()), pathStart, std::move(file.widePath)});
     hashes_.push_back(hash);
     if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
 
@@ -237,7 +246,7 @@ std::size_t ResultList::Add(ResultFile file) {
     } else {
         order_.push_back(index);
         positionOf_.push_back(static_cast<FileIndex>(position));
-        leadsAhead_->LineAdded(index, files_[index].line, files_[index].pathStart);
+        leadsAhead_->LineAdded(index, kept, file.pathStart);
     }
     if (view_) view_->LineInserted(position);
     return position;

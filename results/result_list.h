@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "results/block_list.h"
 #include "results/rare_text.h"
+#include "results/text_blocks.h"
 
 // The user's locale-aware comparison of two lines, regardless of letter case.
 class LineCollation {
@@ -46,11 +48,18 @@ public:
     virtual void BetweenSortSteps() {}
 };
 
-// One found drawing file.
+// One found drawing file, as a search makes it.
 struct ResultFile {
     std::string line;
     std::size_t pathStart = 0;  // where the full path begins in `line`
     RareText widePath;          // the real path, kept only when the line's text cannot name it
+};
+
+// One file as the list shows it; valid until the list is cleared.
+struct ListedFile {
+    std::string_view line;
+    std::size_t pathStart = 0;
+    std::u16string_view widePath;
 };
 
 class LeadWeightsAhead;
@@ -78,19 +87,32 @@ public:
     std::size_t Add(ResultFile file);
 
     std::size_t Count() const { return order_.size(); }
-    const ResultFile& At(std::size_t position) const { return files_[order_[position]]; }
+    ListedFile At(std::size_t position) const { return Listed(order_[position]); }
 
     // Each file keeps its number, the order in which it was added, for as long as it is
     // listed, wherever sorting moves it: a view can tell which file a line shows.
     std::size_t NumberAt(std::size_t position) const { return order_[position]; }
     // The file of a number, or none when no listed file has it (the list was emptied).
-    const ResultFile* FileNumbered(std::size_t number) const {
-        return number < files_.size() ? &files_[number] : nullptr;
+    std::optional<ListedFile> FileNumbered(std::size_t number) const {
+        if (number >= files_.size()) return std::nullopt;
+        return Listed(static_cast<FileIndex>(number));
     }
 
 private:
     using FileIndex = std::uint32_t;
     static constexpr FileIndex kEmptySlot = UINT32_MAX;
+
+    // A file as the list keeps it: its line in `texts_`.
+    struct KeptFile {
+        const char* text = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t pathStart = 0;  // kNoPathStart for npos
+        RareText widePath;
+    };
+    static constexpr std::uint32_t kNoPathStart = UINT32_MAX;
+
+    std::string_view LineOf(FileIndex index) const { return {files_[index].text, files_[index].length}; }
+    ListedFile Listed(FileIndex index) const;
 
     std::ptrdiff_t Find(std::string_view line, std::u16string_view widePath) const;
     bool LessThan(FileIndex a, FileIndex b) const;
@@ -102,7 +124,8 @@ private:
     const LineCollation& collation_;
     ResultListView* view_ = nullptr;
     bool sorted_ = false;
-    BlockList<ResultFile> files_;       // in the order added; never moved by sorting
+    TextBlocks texts_;                  // the lines' text
+    BlockList<KeptFile> files_;         // in the order added; never moved by sorting
     std::vector<FileIndex> order_;      // files_ indices in the order shown
     std::vector<FileIndex> hashSlots_;  // open addressing over files_, by line and kept path ignoring case
     // Each file's hash, kept so that the table grows without reading every line again (a

@@ -3,10 +3,10 @@
 #include "base/cp932_convert_win.h"
 #include "results/result_line.h"
 
-std::optional<std::wstring> PathOfResult(const ResultFile& file) {
+std::optional<std::wstring> PathOfResult(const ListedFile& file) {
     if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));
     if (file.pathStart >= file.line.size()) return std::nullopt;
-    return WidenCp932(std::string_view(file.line).substr(file.pathStart));
+    return WidenCp932(file.line.substr(file.pathStart));
 }
 
 std::optional<std::wstring> PathOfLine(std::string_view line) {

@@ -10,7 +10,7 @@
 // The real path kept with the file when its line cannot name it; else the line's text
 // from where the search put the path, so that a name holding the separator text " ━━ "
 // still gives the whole path.
-std::optional<std::wstring> PathOfResult(const ResultFile& file);
+std::optional<std::wstring> PathOfResult(const ListedFile& file);
 
 // For a line known only by its text: everything after its first result separator, or
 // nothing when it holds none.

@@ -76,8 +76,8 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
 
     Searched searched;
     for (std::size_t i = 0; i < results.Count(); ++i) {
-        searched.outcome.lines.push_back(results.At(i).line);
-        searched.outcome.keptPaths.emplace_back(results.At(i).widePath.view());
+        searched.outcome.lines.emplace_back(results.At(i).line);
+        searched.outcome.keptPaths.emplace_back(results.At(i).widePath);
     }
     searched.outcome.statusTexts = platform.statusTexts;
     searched.figures = run.ReadAhead();

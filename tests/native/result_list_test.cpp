@@ -65,7 +65,7 @@ ResultFile File(std::string line) {
 
 std::vector<std::string> Lines(const ResultList& list) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.Count(); ++i) lines.push_back(list.At(i).line);
+    for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.At(i).line);
     return lines;
 }
 
@@ -180,6 +180,34 @@ TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
     EXPECT_EQ(list.Add(File("b")), 0u);
     EXPECT_EQ(list.FindExact("B"), 0);
     EXPECT_EQ(list.FindExact("a"), -1);
+}
+
+// The list keeps its lines' text end to end in blocks of its own: every line must come
+// back whole and unmoved however the blocks fill, a line longer than a block included.
+TEST_F(ResultListTest, KeepsEveryLineWholeAcrossItsTextBlocks) {
+    auto lineOf = [](std::size_t i) {
+        const std::size_t length = i == 700 ? 300'000 : i % 3 == 0 ? 0 : 100 + i % 400;
+        std::string line(length, static_cast<char>('a' + i % 26));
+        if (!line.empty()) line.back() = static_cast<char>('0' + i % 10);
+        return line;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first filling" : "after clearing");
+        std::vector<std::string_view> first;
+        for (std::size_t i = 0; i < 3000; ++i) {
+            ResultFile file = File(lineOf(i));
+            file.pathStart = i % 2 == 0 ? file.line.size() / 2 : std::string::npos;
+            list.Add(std::move(file));
+            first.push_back(list.At(i).line);
+        }
+        for (std::size_t i = 0; i < 3000; ++i) {
+            const ListedFile listed = list.At(i);
+            ASSERT_EQ(listed.line, lineOf(i)) << "line " << i;
+            EXPECT_EQ(listed.line.data(), first[i].data()) << "line " << i << " moved";
+            EXPECT_EQ(listed.pathStart, i % 2 == 0 ? lineOf(i).size() / 2 : std::string::npos) << "line " << i;
+        }
+        list.Clear();
+    }
 }
 
 TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {

@@ -38,14 +38,14 @@ class SearchRunTest : public ::testing::Test {
 protected:
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < results.Count(); ++i) lines.push_back(results.At(i).line);
+        for (std::size_t i = 0; i < results.Count(); ++i) lines.emplace_back(results.At(i).line);
         return lines;
     }
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
         for (std::size_t i = 0; i < results.Count(); ++i) {
-            const ResultFile& file = results.At(i);
-            paths.push_back(file.line.substr(file.pathStart));
+            const ListedFile file = results.At(i);
+            paths.emplace_back(file.line.substr(file.pathStart));
         }
         return paths;
     }
@@ -268,12 +268,12 @@ TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
     run.Run();
 
     ASSERT_EQ(results.Count(), 2u);
-    const ResultFile& korean = results.At(0);
+    const ListedFile korean = results.At(0);
     EXPECT_EQ(korean.line.substr(korean.pathStart), "C:\\\x90\x7D\x96\xCA\\?.jww");
     EXPECT_EQ(korean.widePath, u"C:\\\u56F3\u9762\\\uD55C.jww");
     EXPECT_EQ(korean.line.size(), std::size_t{kNameColumnWidth} + kResultSeparator.size() + 8 + 5);
 
-    const ResultFile& inside = results.At(1);
+    const ListedFile inside = results.At(1);
     EXPECT_EQ(inside.line.substr(inside.pathStart), "C:\\\x90\x7D\x96\xCA\\?\\in.jww");
     EXPECT_EQ(inside.widePath, u"C:\\\u56F3\u9762\\\uAE00\\in.jww");
 }
@@ -335,7 +335,7 @@ TEST_F(SearchRunTest, DrawingsWhoseLinesOnlyDifferOutsideTheCodePageAreEachListe
     platform.boxes[1] = u"c:\\k\\";
     run.Run();
     std::vector<std::u16string> widePaths;
-    for (std::size_t i = 0; i < results.Count(); ++i) widePaths.emplace_back(results.At(i).widePath.view());
+    for (std::size_t i = 0; i < results.Count(); ++i) widePaths.emplace_back(results.At(i).widePath);
     EXPECT_EQ(widePaths, (std::vector<std::u16string>{u"C:\\K\\\uAC00.jww", u"C:\\K\\\uB098.jww"}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\K\\?.jww", "C:\\K\\?.jww"}));
 }

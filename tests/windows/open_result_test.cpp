@@ -213,21 +213,23 @@ TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
     const std::string head = "2004/03/09 07:05:02 - ";
     struct Case {
         const char* what;
-        ResultFile file;
+        std::string line;
+        std::size_t pathStart;
+        std::u16string widePath;
         std::wstring expected;
     };
     std::string nameWithSeparator = "a" + separator + "b.jww";
     std::string line = head + nameWithSeparator + std::string(28, ' ') + separator + "C:\\d\\" + nameWithSeparator;
     const Case cases[] = {
-        {"plain line", {head + "a.jww" + std::string(33, ' ') + separator + "C:\\d\\a.jww", 66, u""}, L"C:\\d\\a.jww"},
-        {"separator inside the name", {line, line.size() - 5 - nameWithSeparator.size(), u""},
+        {"plain line", head + "a.jww" + std::string(33, ' ') + separator + "C:\\d\\a.jww", 66, u"", L"C:\\d\\a.jww"},
+        {"separator inside the name", line, line.size() - 5 - nameWithSeparator.size(), u"",
          L"C:\\d\\a ━━ b.jww"},
-        {"kept real path", {head + "caf?.jww" + std::string(30, ' ') + separator + "C:\\d\\caf?.jww", 66, u"C:\\d\\caf\u00e9.jww"},
+        {"kept real path", head + "caf?.jww" + std::string(30, ' ') + separator + "C:\\d\\caf?.jww", 66, u"C:\\d\\caf\u00e9.jww",
          L"C:\\d\\caf\u00e9.jww"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PathOfResult(c.file), c.expected);
+        EXPECT_EQ(PathOfResult(ListedFile{c.line, c.pathStart, c.widePath}), c.expected);
     }
     EXPECT_EQ(PathOfLine(line), L"b.jww" + std::wstring(28, L' ') + L" ━━ C:\\d\\a ━━ b.jww")
         << "a line known only by its text is cut at its first separator";

@@ -33,7 +33,7 @@ protected:
     std::vector<std::wstring> ListedFiles() const {
         std::vector<std::wstring> files;
         for (std::size_t i = 0; i < results.Count(); ++i) {
-            const ResultFile& file = results.At(i);
+            const ListedFile file = results.At(i);
             std::wstring path = file.widePath.empty() ? WidenCp932(std::string_view(file.line).substr(file.pathStart))
                                                       : std::wstring(AsWide(file.widePath));
             files.push_back(path.substr(0, temp.Path().size()) == temp.Path() ? path.substr(temp.Path().size()) : path);
@@ -105,7 +105,7 @@ TEST_F(SearchWalkTest, AFileWrittenAtAnOddSecondShowsTheEvenSecondBelow) {
     window.boxes[0] = Box(L"");
     Run();
     ASSERT_EQ(results.Count(), 1u);
-    const std::string& line = results.At(0).line;
+    std::string_view line = results.At(0).line;
     const DateTimeSeparators separators = platform.Separators();
     std::string stamp = "2004/03/09 07:05:02 - ";
     std::replace(stamp.begin(), stamp.begin() + 10, '/', separators.date);
@@ -174,7 +174,7 @@ TEST_F(SearchWalkTest, NamesOutsideTheCodePageAreWalkedAndKeptWithTheirRealPath)
     window.boxes[0] = Box(L"");
     Run();
     ASSERT_EQ(results.Count(), 1u);
-    const ResultFile& found = results.At(0);
+    const ListedFile found = results.At(0);
     EXPECT_EQ(std::wstring(AsWide(found.widePath)), file);
     EXPECT_EQ(found.line.substr(found.pathStart), NarrowToCp932(Box(L"??\\??.jww")));
     EXPECT_NE(GetFileAttributesW(std::wstring(AsWide(found.widePath)).c_str()), INVALID_FILE_ATTRIBUTES);
@@ -245,7 +245,7 @@ TEST_F(SearchWalkTest, FoldersAndFilesBeyondTheClassicPathLimitAreListed) {
     window.boxes[0] = Box(L"");
     Run();
     ASSERT_EQ(results.Count(), 1u);
-    const ResultFile& found = results.At(0);
+    const ListedFile found = results.At(0);
     EXPECT_EQ(WidenCp932(std::string_view(found.line).substr(found.pathStart)), file);  // the ordinary form is shown
     EXPECT_EQ(window.statusTexts.back(), kFinishedText);
 }
@@ -269,7 +269,7 @@ TEST_F(SearchWalkTest, AChainTwoThousandFoldersDeepIsWalkedToItsEnd) {
     window.boxes[0] = shortPathTemp.Path();
     Run();
     ASSERT_EQ(results.Count(), 1u);
-    EXPECT_EQ(WidenCp932(std::string_view(results.At(0).line).substr(results.At(0).pathStart)), deepFile);
+    EXPECT_EQ(WidenCp932(results.At(0).line.substr(results.At(0).pathStart)), deepFile);
     EXPECT_EQ(workList.Count(), static_cast<std::size_t>(kDepth + 1));
 }
 
