@@ -2,21 +2,40 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/cp932_convert_win.h"
 #include "base/handles_win.h"
 #include "search/search_run.h"
 
-WalkCount BareWalk(const std::wstring& root) {
+namespace {
+
+template <class Call>
+auto Timed(DirectoryCallTimes* callTimes, Call call) {
+    if (!callTimes) return call();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto result = call();
+    auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    callTimes->longest = std::max(callTimes->longest, took);
+    if (took > std::chrono::milliseconds(20)) ++callTimes->overTwentyMilliseconds;
+    return result;
+}
+
+}  // namespace
+
+WalkCount BareWalk(const std::wstring& root, DirectoryCallTimes* callTimes) {
     WalkCount count;
     std::vector<std::wstring> pending{root};
     WIN32_FIND_DATAW data;
     while (!pending.empty()) {
         std::wstring folder = std::move(pending.back());
         pending.pop_back();
-        FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        FindHandle find(Timed(callTimes, [&] {
+            return FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                    FIND_FIRST_EX_LARGE_FETCH);
+        }));
         if (!find.Valid()) continue;
         do {
             std::wstring_view name = data.cFileName;
@@ -27,7 +46,7 @@ WalkCount BareWalk(const std::wstring& root) {
                 pending.push_back(folder + std::wstring(name) + L"\\");
             else if (HasDrawingExtension(AsU16(name)))
                 ++count.drawings;
-        } while (FindNextFileW(find.Get(), &data));
+        } while (Timed(callTimes, [&] { return FindNextFileW(find.Get(), &data); }));
     }
     return count;
 }

@@ -78,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<double> walkTimes, searchTimes;
     WindowSearchResult last;
-    long long longestWait = 0;
+    std::vector<double> longestWaits;  // each run's, ms
     std::size_t peakPrivate = 0;
     for (int run = 0; run < options.runs; ++run) {
         Clock::time_point start = Clock::now();
@@ -86,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
         walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         last = window.Search(options.folder);
         searchTimes.push_back(last.seconds);
-        longestWait = std::max<long long>(longestWait, last.longestWait.count());
+        longestWaits.push_back(static_cast<double>(last.longestWait.count()) / 1000.0);
         peakPrivate = std::max(peakPrivate, last.peakPrivateBytes);
         if (!last.finished) std::printf("warning: a search ended without the finishing text\n");
     }
@@ -100,7 +100,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("whole search s: %.3f\n", search);
     std::printf("search / walk: %.2f\n", search / walk);
     std::printf("search us per entry: %.2f\n", search * 1e6 / static_cast<double>(count.entries));
-    std::printf("longest message wait ms: %.1f\n", static_cast<double>(longestWait) / 1000.0);
+    std::printf("longest message wait ms: %.1f\n", Median(longestWaits));
+    std::printf("longest message wait of each run ms:");
+    for (double wait : longestWaits) std::printf(" %.1f", wait);
+    std::printf("\n");
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
@@ -109,6 +112,14 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("peak private MiB: %.1f\n", MiB(std::max<std::size_t>(peakPrivate, memory.PeakPagefileUsage)));
     std::printf("peak working set MiB: %.1f\n", MiB(memory.PeakWorkingSetSize));
     std::printf("memory limit MiB (3 x lines + 50): %.1f\n", 3 * MiB(last.lineBytes) + 50);
+
+    // One more walk with every directory call timed: how long the platform alone keeps
+    // a walking thread from its messages.
+    DirectoryCallTimes callTimes;
+    BareWalk(options.folder, &callTimes);
+    std::printf("bare walk longest directory call ms: %.1f\n",
+                static_cast<double>(callTimes.longest.count()) / 1000.0);
+    std::printf("bare walk directory calls over 20 ms: %zu\n", callTimes.overTwentyMilliseconds);
 
     if (options.esc) {
         std::vector<double> escTimes;
