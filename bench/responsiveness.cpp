@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tests/windows/key_input.h"
+
 namespace {
 
 std::size_t PrivateBytes() {
@@ -11,14 +13,6 @@ std::size_t PrivateBytes() {
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     return std::max(memory.PagefileUsage, memory.PeakPagefileUsage);
-}
-
-void SendEsc(bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = VK_ESCAPE;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
 }
 
 }  // namespace
@@ -50,7 +44,7 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         }
         if (escAfter.count() > 0 && !escDown && Clock::now() - start >= escAfter) {
             escPressed_ = Clock::now().time_since_epoch().count();
-            SendEsc(true);
+            SendEscKey(true);
             // Under Wine each thread keeps a key's state for up to 50 ms once it has read it
             // up; a thread that reads the change makes every thread read the key anew. A
             // user's key press reaches Windows' key state at once, so this reading makes
@@ -68,6 +62,6 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         if (duringSearch) longestWait_ = std::max<long long>(longestWait_.load(), waited);
         Sleep(1);
     }
-    if (escDown) SendEsc(false);
+    if (escDown) SendEscKey(false);
     finished_ = true;
 }
