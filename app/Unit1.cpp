@@ -132,6 +132,13 @@ void TForm1::FormShow() {
 
 void TForm1::FormClose() { SaveSettings(SettingsFileWide); }
 
+void TForm1::OnEndSession() {
+    // Signing out ends the program without a close: the settings are kept as a close keeps
+    // them, and a running search stops at its next folder.
+    SaveSettings(SettingsFileWide);
+    Aborted = true;
+}
+
 void TForm1::LoadSettings(const std::wstring& path) {
     try {
         std::optional<std::string> bytes = ReadSettingsFile(path);

@@ -68,6 +68,7 @@ private:
 
     void OnShow() override { FormShow(); }
     void OnClose() override { FormClose(); }
+    void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
 

@@ -17,7 +17,9 @@ public:
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override {
         return inner_.Scan(folder, pattern);
     }
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override { return inner_.ToLocalStamp(lastWriteTime); }
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override {
+        return inner_.ToLocalStamp(lastWriteTime);
+    }
     DateTimeSeparators Separators() override { return inner_.Separators(); }
     bool EscHeldDown() override { return inner_.EscHeldDown(); }
     void PassMessages() override { inner_.PassMessages(); }

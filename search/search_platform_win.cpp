@@ -97,17 +97,17 @@ std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string&
     return std::make_unique<WindowsDirectoryScan>(path);
 }
 
-LocalStamp WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
+std::optional<LocalStamp> WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
     FILETIME utc = ToFileTime(lastWriteTime);
     FILETIME local{};
+    if (!FileTimeToLocalFileTime(&utc, &local)) return std::nullopt;
     WORD dosDate = 0, dosTime = 0;
-    if (FileTimeToLocalFileTime(&utc, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime))
-        return StampFromDosDateTime(dosDate, dosTime);
+    if (FileTimeToDosDateTime(&local, &dosDate, &dosTime)) return StampFromDosDateTime(dosDate, dosTime);
 
     // Outside the years 1980 to 2107 that the two-second form holds: show the local time
-    // itself, in the same two-second steps.
+    // itself, in the same two-second steps, as long as its year has four digits.
     SYSTEMTIME time{};
-    if (!FileTimeToSystemTime(&local, &time)) return LocalStamp{};
+    if (!FileTimeToSystemTime(&local, &time) || time.wYear > 9999) return std::nullopt;
     return LocalStamp{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond & ~1};
 }
 

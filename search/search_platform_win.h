@@ -26,7 +26,7 @@ public:
     bool OnNetworkDrive(const std::u16string& folder) override;
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators_; }
     bool EscHeldDown() override;
     void PassMessages() override;

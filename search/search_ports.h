@@ -72,7 +72,9 @@ public:
     // come from the window thread only, it may be called from several threads at once
     // (the read-ahead), each using its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
-    virtual LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) = 0;
+    // The local time of a last-write time; nothing when the system cannot give it as a
+    // date with a year of four digits.
+    virtual std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;
     virtual bool EscHeldDown() = 0;
     // Lets the application handle every waiting message.

@@ -73,12 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildResultLineTest, NumbersArePaddedAndSeparatorsFollowSettings) {
     struct Case {
-        LocalStamp stamp;
+        std::optional<LocalStamp> stamp;
         DateTimeSeparators separators;
         std::string_view expectedStart;
     };
     const Case cases[] = {
         {kStamp, {'-', ':'}, "2004-03-09 07:05:02 - "},
+        // A time the system could not give as a date: the columns stay, no date is claimed.
+        {std::nullopt, kSlashColon, "\?\?\?\?/\?\?/\?\? \?\?:\?\?:\?\? - "},
+        {std::nullopt, {'.', '.'}, "\?\?\?\?.\?\?.\?\? \?\?.\?\?.\?\? - "},
         {kStamp, {'.', '.'}, "2004.03.09 07.05.02 - "},
         {LocalStamp{1980, 1, 1, 0, 0, 0}, kSlashColon, "1980/01/01 00:00:00 - "},
         {LocalStamp{2107, 12, 31, 23, 59, 58}, kSlashColon, "2107/12/31 23:59:58 - "},

@@ -140,7 +140,7 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
     return std::make_unique<ScriptedScan>(std::move(entries), openScans);
 }
 
-LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
+std::optional<LocalStamp> ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
     NoteThread();
     LocalStamp stamp;
     stamp.year = 2000;

@@ -54,7 +54,7 @@ public:
     // Linked folder path (ending in "\") to the folder path it leads to.
     std::map<std::u16string, std::u16string> links;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators; }
     bool EscHeldDown() override;
     void PassMessages() override;

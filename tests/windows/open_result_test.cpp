@@ -208,6 +208,29 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     EXPECT_EQ(program.FocusedWindow(), list);
 }
 
+// A held Enter key repeats; only the press opens the drawing, not each repeat.
+TEST_F(OpenResultTest, HeldEnterOpensOncePerPress) {
+    TempFolder tree;
+    const std::wstring drawing = tree.MakeFile(L"held.jww");
+    RunningProgram program;
+    program.SetBoxText(1, tree.Path());
+    ASSERT_TRUE(program.Search());
+    HWND list = program.Controls().list;
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+
+    const LPARAM press = 1;                  // repeat count 1, the key was up
+    const LPARAM repeat = press | (1 << 30);  // the key was already down
+    const LPARAM release = press | (1 << 30) | (LPARAM{1} << 31);
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        PostMessageW(list, WM_KEYDOWN, VK_RETURN, press);
+        for (int again = 0; again < 4; ++again) PostMessageW(list, WM_KEYDOWN, VK_RETURN, repeat);
+        PostMessageW(list, WM_KEYUP, VK_RETURN, release);
+    }
+    ASSERT_TRUE(WaitForOpened(2));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Opened(), (std::vector<std::wstring>{drawing, drawing}));
+}
+
 TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
     const std::string separator = "\x20\x84\xAA\x84\xAA\x20";
     const std::string head = "2004/03/09 07:05:02 - ";

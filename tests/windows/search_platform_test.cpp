@@ -65,7 +65,7 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
         ASSERT_TRUE(FileTimeToSystemTime(&local, &expected));
 
         auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-        LocalStamp stamp = platform.ToLocalStamp(value);
+        LocalStamp stamp = platform.ToLocalStamp(value).value();
         EXPECT_EQ(stamp.year, expected.wYear);
         EXPECT_EQ(stamp.day, expected.wDay);
         EXPECT_EQ(stamp.hour, expected.wHour);
@@ -80,10 +80,24 @@ TEST(WindowsSearchPlatform, TimesBeforeNineteenEightyStillShowTheirDate) {
     FILETIME fileTime{};
     ASSERT_TRUE(SystemTimeToFileTime(&utc, &fileTime));
     auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-    LocalStamp stamp = platform.ToLocalStamp(value);
+    LocalStamp stamp = platform.ToLocalStamp(value).value();
     EXPECT_EQ(stamp.year, 1975);
     EXPECT_EQ(stamp.month, 6);
     EXPECT_EQ(stamp.second % 2, 0);
+}
+
+// Times the system cannot turn into a local date, or whose year has five digits, give no
+// stamp: they must not show as 1601 or 1980, nor push the columns out of line.
+TEST(WindowsSearchPlatform, TimesWithoutAFourDigitDateGiveNoStamp) {
+    WindowsSearchPlatform platform(nullptr);
+    SYSTEMTIME farFuture{10000, 1, 0, 1, 0, 0, 0, 0};
+    FILETIME fileTime{};
+    ASSERT_TRUE(SystemTimeToFileTime(&farFuture, &fileTime)) << "FILETIME reaches the year 30827";
+    const std::uint64_t year10000 = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
+    for (std::uint64_t value : {year10000, std::uint64_t{0x8000000000000000}, ~std::uint64_t{0}}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(platform.ToLocalStamp(value).has_value());
+    }
 }
 
 // Changes a regional setting of the user for the test's life.
