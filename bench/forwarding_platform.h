@@ -9,6 +9,7 @@ public:
     explicit ForwardingPlatform(SearchPlatform& inner) : inner_(inner) {}
 
     std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
+    std::u16string FullPath(const std::u16string& path) override { return inner_.FullPath(path); }
     bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
     bool OnNetworkDrive(const std::u16string& folder) override { return inner_.OnNetworkDrive(folder); }
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {

@@ -3,17 +3,6 @@
 #include "func/Func_.h"
 #include "func/cp932.h"
 
-LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime) {
-    LocalStamp stamp;
-    stamp.year = 1980 + (dosDate >> 9);
-    stamp.month = (dosDate >> 5) & 0x0F;
-    stamp.day = dosDate & 0x1F;
-    stamp.hour = dosTime >> 11;
-    stamp.minute = (dosTime >> 5) & 0x3F;
-    stamp.second = (dosTime & 0x1F) * 2;
-    return stamp;
-}
-
 namespace {
 
 bool IsSingleByteCharacter(std::string_view text) {

@@ -25,9 +25,6 @@ inline constexpr std::string_view kResultSeparator = "\x20\x84\xAA\x84\xAA\x20";
 // The name column (date, time, dash and name) is padded with blanks to this many bytes.
 inline constexpr std::int32_t kNameColumnWidth = 60;
 
-// The stamp of the two-second form kept by FAT directory entries (FileTimeToDosDateTime).
-LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime);
-
 // Separators from the regional settings' texts: each one single-byte character, or else "/" and ":".
 DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator);
 

@@ -22,6 +22,7 @@ public:
     explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});
 
     std::string ToText(std::u16string_view name, bool& exact) override;
+    std::u16string FullPath(const std::u16string& path) override;
     bool IsFolder(const std::u16string& path) override;
     bool OnNetworkDrive(const std::u16string& folder) override;
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;

@@ -61,6 +61,9 @@ public:
     virtual ~SearchPlatform() = default;
     // The name in code page 932; `exact` is false when a character had no form there.
     virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
+    // The path as a full one, against the current folder at this moment; an extended-length
+    // path ("\\?\...") as it is.
+    virtual std::u16string FullPath(const std::u16string& path) = 0;
     virtual bool IsFolder(const std::u16string& path) = 0;
     // Whether `folder` lies on another machine (a share or a drive mapped to one), where
     // each directory search waits on round trips to it.

@@ -85,6 +85,12 @@ std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
     return text;
 }
 
+std::u16string ScriptedSearch::FullPath(const std::u16string& path) {
+    NoteThread();
+    const bool full = (path.size() >= 3 && path[1] == u':' && path[2] == u'\\') || path.starts_with(u"\\\\");
+    return full ? path : currentFolder + path;
+}
+
 bool ScriptedSearch::IsFolder(const std::u16string& path) {
     NoteThread();
     std::u16string folder = Lower(path);

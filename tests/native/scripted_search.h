@@ -46,6 +46,9 @@ public:
     std::atomic<bool> calledOffTheWindowThread{false};
 
     std::string ToText(std::u16string_view name, bool& exact) override;
+    // A path that names no drive or share is taken to lie in this folder.
+    std::u16string currentFolder = u"C:\\Current\\";
+    std::u16string FullPath(const std::u16string& path) override;
     bool IsFolder(const std::u16string& path) override;
     bool onNetwork = false;  // every folder lies on a file server
     bool OnNetworkDrive(const std::u16string&) override { return onNetwork; }

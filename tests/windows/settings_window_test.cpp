@@ -230,4 +230,28 @@ TEST(SettingsInAForeignFolder, AreReadAndWrittenBesideTheProgram) {
     EXPECT_EQ(program.SettingsBytes(), expected);
 }
 
+// A folder whose name code page 932 cannot hold, typed into a box, is still there at the
+// next start, and a search still finds its drawings.
+TEST(SettingsInAForeignFolder, ABoxNamingOneIsThereAtTheNextStart) {
+    TempFolder tree;
+    const std::wstring foreign = tree.MakeFolder(L"Caf\u00E9 \uD55C\uAE00");  // Café 한글
+    tree.MakeFile(L"Caf\u00E9 \uD55C\uAE00\\plan.jww");
+    std::optional<std::string> bytes;
+    {
+        RunningProgram program;
+        program.SetBoxText(1, foreign);
+        ASSERT_TRUE(program.CloseAndWait());
+        bytes = program.SettingsBytes();
+    }
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find('?'), std::string::npos) << "no character of the folder was lost";
+
+    RunningProgram program({*bytes, -1, true, {}});
+    EXPECT_EQ(program.BoxText(1), foreign);
+    ASSERT_TRUE(program.Search());
+    const std::vector<std::wstring> lines = program.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(L"\\plan.jww"));
+}
+
 }  // namespace
