@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/form_texts.h"
 #include "winui/application.h"
 #include "winui/error_boundary.h"
@@ -34,16 +34,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     ComScope com;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES;
+    controls.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES;
     InitCommonControlsEx(&controls);
 
     winui::Application application;
     application.SetTitle(std::string(kApplicationTitle));
     winui::CallReportingErrors([&] {
-        auto form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        application.Run(*form, showCommand);
+        auto window = std::make_unique<MainWindow>();
+        application.Run(*window, showCommand);
     });
-    Form1 = nullptr;
     return 0;
 }

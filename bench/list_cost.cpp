@@ -5,11 +5,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/result_list_box.h"
+#include "app/result_list_control.h"
 #include "results/collation_win.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
-#include "winui/list_box.h"
+#include "winui/virtual_list.h"
 
 namespace {
 
@@ -37,22 +37,28 @@ ResultFile SyntheticFile(std::size_t index) {
 ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"list cost", WS_OVERLAPPEDWINDOW, 0, 0, 700, 480, nullptr, nullptr,
                                  nullptr, nullptr);
-    winui::ListBox list("ListBox1");
+    winui::VirtualList list;
     list.Create(owner, {0, 0, 688, 273}, 13);
     WindowsCollation collation;
     ResultList results(collation);
-    ResultListBox listed(results, list);
+    ResultListControl listed(results, list, nullptr);
 
+    // The search shows its new lines at each of its message passes, about every 15 ms,
+    // some hundreds of lines apart.
+    constexpr std::size_t kLinesBetweenPasses = 256;
     ListCost cost;
     const std::size_t perSlice = lines / slices;
     for (std::size_t slice = 0; slice < slices; ++slice) {
         Clock::time_point start = Clock::now();
-        for (std::size_t i = 0; i < perSlice; ++i) results.Add(SyntheticFile(slice * perSlice + i));
+        for (std::size_t i = 0; i < perSlice; ++i) {
+            results.Add(SyntheticFile(slice * perSlice + i));
+            if (i % kLinesBetweenPasses == 0) list.ShowPendingLines();
+        }
         cost.microsecondsPerLine.push_back(Seconds(start) * 1e6 / static_cast<double>(perSlice));
     }
     Clock::time_point start = Clock::now();
     results.SetSorted(true);
-    cost.sortAndRefillSeconds = Seconds(start);
+    cost.sortSeconds = Seconds(start);
     DestroyWindow(owner);
     return cost;
 }

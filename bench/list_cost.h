@@ -1,14 +1,14 @@
 #pragma once
 // What the result list costs a line as it grows: lines added to the real list box through
 // the result list, as a search adds them, timed in equal slices from the first line to
-// the last; and the end of a search, the sort and the refill in the sorted order.
+// the last; and the end of a search, the sort.
 
 #include <cstddef>
 #include <vector>
 
 struct ListCost {
     std::vector<double> microsecondsPerLine;  // one figure per slice, first lines first
-    double sortAndRefillSeconds = 0;
+    double sortSeconds = 0;
 };
 
 // `lines` lines in `slices` slices; some lines share a time stamp.

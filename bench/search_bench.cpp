@@ -64,7 +64,7 @@ int wmain(int argc, wchar_t** argv) {
                         (slice + 1) * options.listCostLines / kSlices, cost.microsecondsPerLine[slice]);
         std::printf("list last / first slice: %.2f\n",
                     cost.microsecondsPerLine.back() / cost.microsecondsPerLine.front());
-        std::printf("list sort and refill s: %.3f\n", cost.sortAndRefillSeconds);
+        std::printf("list sort s: %.3f\n", cost.sortSeconds);
         return 0;
     }
     if (options.folder.empty()) {
@@ -74,7 +74,8 @@ int wmain(int argc, wchar_t** argv) {
 
     WalkCount count = BareWalk(options.folder);  // warms the cache
     WindowSearchBench window;
-    window.Search(options.folder);  // and the window's first search
+    // The window's first search: a later one in the same window must not be slower.
+    const double firstSearch = window.Search(options.folder).seconds;
 
     std::vector<double> walkTimes, searchTimes;
     WindowSearchResult last;
@@ -99,6 +100,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("bare walk s: %.3f\n", walk);
     std::printf("whole search s: %.3f\n", search);
     std::printf("search / walk: %.2f\n", search / walk);
+    std::printf("first search in the window s: %.3f\n", firstSearch);
+    std::printf("later search / first: %.2f\n", search / firstSearch);
     std::printf("search us per entry: %.2f\n", search * 1e6 / static_cast<double>(count.entries));
     std::printf("longest message wait ms: %.1f\n", Median(longestWaits));
     std::printf("longest message wait of each run ms:");
@@ -111,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("result line MiB: %.1f\n", MiB(last.lineBytes));
     std::printf("peak private MiB: %.1f\n", MiB(std::max<std::size_t>(peakPrivate, memory.PeakPagefileUsage)));
     std::printf("peak working set MiB: %.1f\n", MiB(memory.PeakWorkingSetSize));
-    std::printf("memory limit MiB (3 x lines + 50): %.1f\n", 3 * MiB(last.lineBytes) + 50);
+    std::printf("memory limit MiB (1.5 x lines + 30): %.1f\n", 1.5 * MiB(last.lineBytes) + 30);
 
     // One more walk with every directory call timed: how long the platform alone keeps
     // a walking thread from its messages.

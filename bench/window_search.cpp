@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
 #include "app/form_texts.h"
+#include "app/main_window.h"
 #include "bench/responsiveness.h"
 #include "base/cp932_convert_win.h"
 #include "search/search_texts.h"
@@ -16,17 +16,19 @@
 namespace {
 
 std::unique_ptr<winui::Application> application;
-std::unique_ptr<TForm1> form;
+std::unique_ptr<MainWindow> window;
 
+// The lines as the list hands them out (LVM_GETITEMTEXTW), in code page 932 bytes.
 std::size_t LineBytes(HWND list) {
     std::size_t bytes = 0;
-    auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    std::wstring line;
+    auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    std::wstring line(4096, L'\0');
     for (LRESULT index = 0; index < count; ++index) {
-        line.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1);
-        auto length = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()));
-        line.resize(static_cast<std::size_t>(length));
-        bytes += NarrowToCp932(line).size();
+        LVITEMW item{};
+        item.pszText = line.data();
+        item.cchTextMax = static_cast<int>(line.size());
+        auto length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        bytes += NarrowToCp932(std::wstring_view(line.data(), static_cast<std::size_t>(length))).size();
     }
     return bytes;
 }
@@ -34,31 +36,30 @@ std::size_t LineBytes(HWND list) {
 }  // namespace
 
 WindowSearchBench::WindowSearchBench() {
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     application = std::make_unique<winui::Application>();
     application->SetTitle(std::string(kApplicationTitle));
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    form->Show(SW_SHOWNORMAL);
+    window = std::make_unique<MainWindow>();
+    window->Show(SW_SHOWNORMAL);
     application->ProcessMessages();
 }
 
 WindowSearchBench::~WindowSearchBench() {
-    Form1 = nullptr;
-    form.reset();
+    window.reset();
     application.reset();
 }
 
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
     using Clock = std::chrono::steady_clock;
-    form->Edit1.SetWideText(folder);
+    window->FolderBox(1).SetWideText(folder);
     application->ProcessMessages();
 
     WindowSearchResult result;
-    ResponsivenessWatch watch(form->Handle(), escAfter);
+    ResponsivenessWatch watch(window->Handle(), escAfter);
     Clock::time_point start = Clock::now();
-    SendMessageW(form->Button11.Handle(), BM_CLICK, 0, 0);
+    window->StartSearch();
     Clock::time_point end = Clock::now();
     watch.Stop();
 
@@ -67,9 +68,9 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
     result.peakPrivateBytes = watch.PeakPrivateBytes();
     if (watch.EscPressed() != Clock::time_point{})
         result.escToFinishSeconds = std::chrono::duration<double>(end - watch.EscPressed()).count();
-    result.finished = form->StatusBar1.SimpleText() == kFinishedText;
-    result.lines = static_cast<std::size_t>(SendMessageW(form->ListBox1.Handle(), LB_GETCOUNT, 0, 0));
-    result.lineBytes = LineBytes(form->ListBox1.Handle());
+    result.finished = window->StatusLine().SimpleText() == kFinishedText;
+    result.lines = static_cast<std::size_t>(window->ResultLines().Count());
+    result.lineBytes = LineBytes(window->ResultLines().Handle());
     application->ProcessMessages();
     return result;
 }

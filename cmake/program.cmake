@@ -3,20 +3,21 @@
 # Everything but the entry, so that the Windows tests can link the window layer and the form.
 add_library(quillmere_form STATIC
   winui/application.cpp
+  winui/error_boundary.cpp
   winui/form.cpp
   winui/control.cpp
   winui/edit.cpp
   winui/button.cpp
   winui/panel.cpp
   winui/status_bar.cpp
-  winui/list_box.cpp
+  winui/virtual_list.cpp
   winui/open_file_dialog.cpp
   winui/font.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
   results/shell_open_win.cpp
-  app/Unit1.cpp
-  app/result_list_box.cpp
+  app/main_window.cpp
+  app/result_list_control.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
 

@@ -32,29 +32,6 @@ std::size_t FindOnBoundary(std::string_view text, std::string_view needle) {
     return found;
 }
 
-std::string FolderPart(std::string_view path) {
-    std::size_t last = FindLastOf(path, "\\:");
-    return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
-}
-
-std::string ChangeExtensionToDat(std::string_view path) {
-    std::size_t last = FindLastOf(path, ".\\:");
-    if (last != std::string_view::npos && path[last] == '.') path = path.substr(0, last);
-    return std::string(path) + ".dat";
-}
-
-std::string LessTrailingBackslash(std::string_view folder) {
-    std::size_t last = FindLastOf(folder, "\\");
-    bool trailing = last != std::string_view::npos && last + 1 == folder.size();
-    if (!trailing || last == 0 || folder[last - 1] == ':') return std::string(folder);
-    return std::string(folder.substr(0, last));
-}
-
-bool EndsWithSeparator(std::string_view text) {
-    std::size_t last = FindLastOf(text, "\\/");
-    return last != std::string_view::npos && last + 1 == text.size();
-}
-
 }  // namespace cp932
 
 namespace cp932 {

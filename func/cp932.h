@@ -21,20 +21,6 @@ std::size_t FindLastOf(std::string_view text, std::string_view characters);
 // Position of the first occurrence of `needle` in `text` that begins on a character boundary.
 std::size_t FindOnBoundary(std::string_view text, std::string_view needle);
 
-// The text up to and including its last backslash or colon; empty when it has neither.
-std::string FolderPart(std::string_view path);
-
-// The path with the extension after its last full stop replaced by ".dat", or with ".dat"
-// appended when its last full stop, backslash or colon is not a full stop.
-std::string ChangeExtensionToDat(std::string_view path);
-
-// The text less one trailing backslash, except where that backslash is the only
-// character or follows a colon (C:\Work\ gives C:\Work, C:\ stays C:\).
-std::string LessTrailingBackslash(std::string_view folder);
-
-// True when the text ends in a path separator ("\" or "/") that is a character of its own.
-bool EndsWithSeparator(std::string_view text);
-
 }  // namespace cp932
 
 namespace cp932 {

@@ -55,4 +55,10 @@ bool EndsWithSeparator(std::u16string_view text) {
     return !text.empty() && (text.back() == u'\\' || text.back() == u'/');
 }
 
+std::u16string ChangeExtensionToDat(std::u16string_view path) {
+    std::size_t last = path.find_last_of(u".\\:");
+    std::u16string_view stem = last != std::u16string_view::npos && path[last] == u'.' ? path.substr(0, last) : path;
+    return std::u16string(stem) + u".dat";
+}
+
 }  // namespace utf16

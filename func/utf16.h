@@ -22,6 +22,9 @@ std::u16string FolderPart(std::u16string_view path);
 // The text less one trailing backslash, except where that backslash is the only
 // character or follows a colon (C:\Work\ gives C:\Work, C:\ stays C:\).
 std::u16string LessTrailingBackslash(std::u16string_view folder);
+// The path with the extension after its last full stop replaced by ".dat", or with ".dat"
+// appended when its last full stop, backslash or colon is not a full stop.
+std::u16string ChangeExtensionToDat(std::u16string_view path);
 // True when the text ends in a path separator, "\" or "/".
 bool EndsWithSeparator(std::u16string_view text);
 

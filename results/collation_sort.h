@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results/result_list.h"
+#include "results/line_collation.h"
 
 struct CollationSortSteps {
     std::function<std::string_view(std::uint32_t)> lineOf;  // the line of an element

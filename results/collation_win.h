@@ -1,7 +1,7 @@
 #pragma once
 // The user's locale-aware order of result lines, regardless of letter case.
 
-#include "results/result_list.h"
+#include "results/line_collation.h"
 
 class WindowsCollation final : public LineCollation {
 public:

@@ -17,7 +17,7 @@
 
 #include "results/block_list.h"
 #include "results/collation_sort.h"
-#include "results/result_list.h"
+#include "results/line_collation.h"
 
 class LeadWeightsAhead {
 public:

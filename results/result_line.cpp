@@ -1,6 +1,6 @@
 #include "results/result_line.h"
 
-#include "func/Func_.h"
+#include "func/text_helpers.h"
 #include "func/cp932.h"
 
 namespace {

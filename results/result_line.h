@@ -43,6 +43,10 @@ std::size_t PathStartOfLine(std::string_view line);
 inline constexpr std::size_t kStampLength = 19;
 inline constexpr std::string_view kStampDash = " - ";
 inline constexpr std::size_t kStampAndDashLength = kStampLength + kStampDash.size();
+// The places of the stamp's five separators (date, blank, time); digits stand at the rest.
+constexpr bool IsStampSeparatorPlace(std::size_t place) {
+    return place == 4 || place == 7 || place == 10 || place == 13 || place == 16;
+}
 // Stands for each digit of a stamp that cannot be shown; such lines sort before all others.
 inline constexpr char kUnknownDigit = '?';
 

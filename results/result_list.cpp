@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsStampSeparatorPlace(std::size_t i) { return i == 4 || i == 7 || i == 10 || i == 13 || i == 16; }
-
 // A line's stamp as one number and the bytes of its five separators; nothing when the line
 // does not begin with a stamp. The fourteen digits make the number, so that numbers
 // order as the stamps' texts do; a stamp that could not be shown is 0, before them all.

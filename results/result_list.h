@@ -14,27 +14,9 @@
 #include <vector>
 
 #include "results/block_list.h"
+#include "results/line_collation.h"
 #include "results/rare_text.h"
 #include "results/text_blocks.h"
-
-// The user's locale-aware comparison of two lines, regardless of letter case.
-class LineCollation {
-public:
-    virtual ~LineCollation() = default;
-    // Negative, zero or positive as `a` sorts before, with or after `b`.
-    virtual int Compare(std::string_view a, std::string_view b) const = 0;
-    // Appends to `key` the line's sort key: bytes that, compared as unsigned bytes (a key
-    // that is the start of another first), order lines as Compare does. A sort makes one
-    // key per line instead of asking the locale at every comparison.
-    virtual void AppendSortKey(std::string_view line, std::string& key) const = 0;
-    // Appends the primary weights of a text: the first level of its sort key, the one that
-    // decides between two texts wherever they differ in it. The weights of a text that a
-    // space follows begin those of the longer text, so two lines whose leading parts'
-    // weights differ within both are ordered by those alone, at the cost of a key for the
-    // short part. A collation that cannot tell appends nothing: lines are then ordered by
-    // whole keys.
-    virtual void AppendPrimaryWeights(std::string_view /*text*/, std::string& /*weights*/) const {}
-};
 
 // Told of every change, so that a window can show the list.
 class ResultListView {
@@ -89,14 +71,6 @@ public:
     std::size_t Count() const { return order_.size(); }
     ListedFile At(std::size_t position) const { return Listed(order_[position]); }
 
-    // Each file keeps its number, the order in which it was added, for as long as it is
-    // listed, wherever sorting moves it: a view can tell which file a line shows.
-    std::size_t NumberAt(std::size_t position) const { return order_[position]; }
-    // The file of a number, or none when no listed file has it (the list was emptied).
-    std::optional<ListedFile> FileNumbered(std::size_t number) const {
-        if (number >= files_.size()) return std::nullopt;
-        return Listed(static_cast<FileIndex>(number));
-    }
 
 private:
     using FileIndex = std::uint32_t;

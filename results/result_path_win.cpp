@@ -1,16 +1,9 @@
 #include "results/result_path_win.h"
 
 #include "base/cp932_convert_win.h"
-#include "results/result_line.h"
 
 std::optional<std::wstring> PathOfResult(const ListedFile& file) {
     if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));
     if (file.pathStart >= file.line.size()) return std::nullopt;
     return WidenCp932(file.line.substr(file.pathStart));
-}
-
-std::optional<std::wstring> PathOfLine(std::string_view line) {
-    std::size_t start = PathStartOfLine(line);
-    if (start == std::string_view::npos) return std::nullopt;
-    return WidenCp932(line.substr(start));
 }

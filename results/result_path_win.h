@@ -11,7 +11,3 @@
 // from where the search put the path, so that a name holding the separator text " ━━ "
 // still gives the whole path.
 std::optional<std::wstring> PathOfResult(const ListedFile& file);
-
-// For a line known only by its text: everything after its first result separator, or
-// nothing when it holds none.
-std::optional<std::wstring> PathOfLine(std::string_view line);

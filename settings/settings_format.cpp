@@ -1,6 +1,6 @@
 #include "settings/settings_format.h"
 
-#include "func/Func_.h"
+#include "func/text_helpers.h"
 
 namespace {
 

@@ -17,14 +17,20 @@ constexpr std::string_view kUnknownErrorText =
 
 Application* Application::current_ = nullptr;
 
-Application::Application() { current_ = this; }
+Application::Application() {
+    current_ = this;
+    SetErrorReport([] { current_->ShowCurrentException(); });
+}
 
 Application::~Application() {
-    if (current_ == this) current_ = nullptr;
+    if (current_ != this) return;
+    current_ = nullptr;
+    SetErrorReport(nullptr);
 }
 
 void Application::Run(Form& mainForm, int showCommand) {
     mainWindow_ = mainForm.Handle();
+    mainForm.EndProgramOnClose();
     mainForm.Show(showCommand);
     MSG message;
     while (!terminated_) {
@@ -69,14 +75,6 @@ void Application::ShowCurrentException() {
         ShowError(error.what());
     } catch (...) {
         ShowError(kUnknownErrorText);
-    }
-}
-
-void ReportCurrentError() noexcept {
-    try {
-        if (Application* application = Application::Current()) application->ShowCurrentException();
-    } catch (...) {
-        // Not even the report could be made (no memory for its text): the program goes on.
     }
 }
 

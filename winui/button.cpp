@@ -7,7 +7,7 @@ void Button::Create(HWND parent, const Rect& rect, std::string_view caption) {
 }
 
 void Button::OnCommand(WORD notification) {
-    if (notification == BN_CLICKED && OnClick) OnClick(*this);
+    if (notification == BN_CLICKED && OnClick) OnClick();
 }
 
 }  // namespace winui

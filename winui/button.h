@@ -12,7 +12,7 @@ public:
     using Control::Control;
     void Create(HWND parent, const Rect& rect, std::string_view caption);
 
-    std::function<void(Button& sender)> OnClick;
+    std::function<void()> OnClick;
 
     void OnCommand(WORD notification) override;
 };

@@ -40,13 +40,41 @@ void Control::SetWideText(std::wstring_view text) {
     SetWindowTextW(Handle(), copy.c_str());
 }
 
-bool ReflectCommand(WPARAM wParam, LPARAM lParam) {
-    auto child = reinterpret_cast<HWND>(lParam);
-    if (!child) return false;
+namespace {
+
+Control* ControlOf(HWND child) {
+    if (!child) return nullptr;
     auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(child, GWLP_USERDATA));
-    if (!control || control->Handle() != child) return false;
+    return control && control->Handle() == child ? control : nullptr;
+}
+
+}  // namespace
+
+bool ReflectCommand(WPARAM wParam, LPARAM lParam) {
+    Control* control = ControlOf(reinterpret_cast<HWND>(lParam));
+    if (!control) return false;
     control->OnCommand(HIWORD(wParam));
     return true;
+}
+
+std::optional<LRESULT> ReflectNotify(LPARAM lParam) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    Control* control = header ? ControlOf(header->hwndFrom) : nullptr;
+    if (!control) return std::nullopt;
+    return control->OnNotify(*header);
+}
+
+bool ReflectMeasureItem(HWND parent, LPARAM lParam) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (!item || item->CtlID == 0) return false;
+    Control* control = ControlOf(GetDlgItem(parent, static_cast<int>(item->CtlID)));
+    return control && control->OnMeasureItem(*item);
+}
+
+bool ReflectDrawItem(LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    Control* control = item ? ControlOf(item->hwndItem) : nullptr;
+    return control && control->OnDrawItem(*item);
 }
 
 }  // namespace winui

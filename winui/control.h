@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,11 @@ struct Rect {
 
 class Control {
 public:
-    explicit Control(std::string name) : name_(std::move(name)) {}
+    Control() = default;
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    // The designed name, such as "Button10".
-    const std::string& Name() const { return name_; }
     HWND Handle() const { return window_.Get(); }
 
     void SetFont(HFONT font);
@@ -39,6 +38,12 @@ public:
 
     // A notification (WM_COMMAND code) that the parent received from this control.
     virtual void OnCommand(WORD /*notification*/) {}
+    // A WM_NOTIFY that the parent received from this control; its result is the message's.
+    virtual LRESULT OnNotify(NMHDR& /*header*/) { return 0; }
+    // The parent's WM_MEASUREITEM and WM_DRAWITEM for an owner-drawn control; false where
+    // the control does not draw itself.
+    virtual bool OnMeasureItem(MEASUREITEMSTRUCT& /*item*/) { return false; }
+    virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
 protected:
     struct Creation {
@@ -52,12 +57,16 @@ protected:
     void CreateHandle(const Creation& creation);
 
 private:
-    std::string name_;
     WindowHandle window_;
 };
 
 // Hands a WM_COMMAND that a parent received from one of our controls to its object;
 // false when it came from elsewhere (a menu, an accelerator, a window not ours).
 bool ReflectCommand(WPARAM wParam, LPARAM lParam);
+// The same for WM_NOTIFY, WM_MEASUREITEM (the child named by its id under `parent`) and
+// WM_DRAWITEM; nothing when the message did not come from one of our controls.
+std::optional<LRESULT> ReflectNotify(LPARAM lParam);
+bool ReflectMeasureItem(HWND parent, LPARAM lParam);
+bool ReflectDrawItem(LPARAM lParam);
 
 }  // namespace winui

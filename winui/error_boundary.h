@@ -16,8 +16,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reports the exception being handled through the current application, if there is one;
-// for use inside a catch block only.
+// How the exception being handled is reported: the application shows it in its error box.
+// Set by the application while it runs; without one an error is only stopped.
+using ErrorReport = void (*)();
+void SetErrorReport(ErrorReport report) noexcept;
+
+// Reports the exception being handled; for use inside a catch block only.
 void ReportCurrentError() noexcept;
 
 // Calls `handler`; when an exception escapes it, reports it and gives a value-initialised

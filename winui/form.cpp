@@ -5,7 +5,6 @@
 #include "base/cp932_convert_win.h"
 #include "base/window_edges.h"
 
-#include "winui/application.h"
 #include "winui/control.h"
 #include "winui/error_boundary.h"
 #include "winui/window_class.h"
@@ -77,6 +76,13 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: return MsgClose();
     case WM_SIZE: return MsgSize(wParam, lParam);
     case WM_COMMAND: return MsgCommand(message, wParam, lParam);
+    case WM_NOTIFY: return MsgNotify(message, wParam, lParam);
+    case WM_MEASUREITEM:
+        if (ReflectMeasureItem(Handle(), lParam)) return TRUE;
+        return Default(message, wParam, lParam);
+    case WM_DRAWITEM:
+        if (ReflectDrawItem(lParam)) return TRUE;
+        return Default(message, wParam, lParam);
     case WM_ACTIVATE: return MsgActivate(message, wParam, lParam);
     case WM_SETFOCUS: return MsgSetFocus();
     case WM_SYSCOMMAND: return MsgSysCommand(message, wParam, lParam);
@@ -95,9 +101,8 @@ LRESULT Form::MsgClose() {
     OnClose();
     // Closing the main window ends the program once the running handler returns; the
     // window itself stays until then.
-    Application* application = Application::Current();
-    if (application && application->MainWindow() == Handle())
-        application->Terminate();
+    if (endsProgram_)
+        PostQuitMessage(0);
     else
         ShowWindow(Handle(), SW_HIDE);
     return 0;
@@ -120,6 +125,11 @@ LRESULT Form::MsgSize(WPARAM wParam, LPARAM lParam) {
 
 LRESULT Form::MsgCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     if (ReflectCommand(wParam, lParam)) return 0;
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Form::MsgNotify(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (std::optional<LRESULT> result = ReflectNotify(lParam)) return *result;
     return Default(message, wParam, lParam);
 }
 
@@ -163,8 +173,7 @@ LRESULT Form::MsgEndSession(WPARAM wParam) {
     OnEndSession();
     // The system may end the process as soon as this returns; if it does not, the program
     // ends as after a close.
-    Application* application = Application::Current();
-    if (application && application->MainWindow() == Handle()) application->Terminate();
+    if (endsProgram_) PostQuitMessage(0);
     return 0;
 }
 

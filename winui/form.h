@@ -31,6 +31,9 @@ public:
 
     HWND Handle() const { return window_.Get(); }
 
+    // Closing this window (or the session's end) ends the program: the main window's rule.
+    void EndProgramOnClose() { endsProgram_ = true; }
+
     // Makes the window visible as `showCommand` asks. OnShow runs once, just before the
     // window first comes up; a window shown minimised runs it when it is first restored.
     void Show(int showCommand);
@@ -66,6 +69,7 @@ private:
     LRESULT MsgClose();
     LRESULT MsgSize(WPARAM wParam, LPARAM lParam);
     LRESULT MsgCommand(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT MsgNotify(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgActivate(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgSetFocus();
     LRESULT MsgSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
@@ -83,6 +87,7 @@ private:
     // keeps only the normal rectangle, and says whether it will come back maximised.
     RECT maximisedRect_{};
     bool shown_ = false;
+    bool endsProgram_ = false;
 };
 
 }  // namespace winui

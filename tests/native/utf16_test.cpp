@@ -64,4 +64,26 @@ TEST(Utf16, FolderPartAndTrailingBackslash) {
     EXPECT_FALSE(utf16::EndsWithSeparator(u""));
 }
 
+// The settings file beside the program: only an extension of the program's own name gives way.
+TEST(Utf16, ChangeExtensionToDatReplacesOnlyAnExtensionOfTheName) {
+    struct Case {
+        std::u16string_view input, expected;
+    };
+    const Case cases[] = {
+        {u"C:\\Tools\\Quillmere.exe", u"C:\\Tools\\Quillmere.dat"},
+        {u"a.b.exe", u"a.b.dat"},
+        {u"C:\\x.y\\prog", u"C:\\x.y\\prog.dat"},
+        {u"D:x.y", u"D:x.dat"},
+        {u"D:.y:prog", u"D:.y:prog.dat"},
+        {u"prog", u"prog.dat"},
+        {u"", u".dat"},
+        {u"C:\\a.b\u8868\\prog.exe", u"C:\\a.b\u8868\\prog.dat"},  // 表 is one character here
+        {u"C:\\\uD55C.\uAE00\\\uB3C4.exe", u"C:\\\uD55C.\uAE00\\\uB3C4.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input.begin(), c.input.end()));
+        EXPECT_EQ(utf16::ChangeExtensionToDat(c.input), c.expected);
+    }
+}
+
 }  // namespace

@@ -58,8 +58,8 @@ TEST(MainWindowStartUp, OpensAsDesignedWithoutASettingsFile) {
 
     const remote::MainWindowControls& controls = program.Controls();
     EXPECT_EQ(remote::ClassName(controls.statusBar), L"msctls_statusbar32");
-    EXPECT_EQ(remote::ClassName(controls.list), L"ListBox");
-    EXPECT_EQ(remote::ListBoxCount(controls.list), 0);
+    EXPECT_EQ(remote::ClassName(controls.list), L"SysListView32");
+    EXPECT_EQ(remote::ListCount(controls.list), 0);
     for (int number = 1; number <= 10; ++number) {
         HWND box = controls.edits[number - 1];
         HWND browse = controls.buttons[number - 1];
@@ -192,7 +192,7 @@ TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramAfterIt) {
     }, 20s));
     // Held in the scan of the root for subfolders, which comes before its files are listed.
     EXPECT_EQ(program.StatusText(), kPromptStatus);
-    EXPECT_EQ(remote::ListBoxCount(controls.list), 0);
+    EXPECT_EQ(remote::ListCount(controls.list), 0);
 
     PostMessageW(program.Window(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(remote::WaitUntil([&] { return program.SettingsBytes().has_value(); }, 20s))

@@ -13,6 +13,7 @@
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
 #include "browse_dialog.h"
+#include "key_input.h"
 #include "running_program.h"
 
 namespace {
@@ -71,24 +72,12 @@ protected:
     }
 
     static void DoubleClickLine(HWND list, int position) {
-        SendMessageW(list, LB_SETTOPINDEX, position, 0);
-        int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-        int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
-        LPARAM point = MAKELPARAM(12, (position - top) * height + height / 2);
+        POINT at = remote::ListLinePoint(list, position);
+        LPARAM point = MAKELPARAM(at.x, at.y);
         PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
         PostMessageW(list, WM_LBUTTONUP, 0, point);
         PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
         PostMessageW(list, WM_LBUTTONUP, 0, point);
-    }
-
-    static void PressKey(WORD key) {
-        INPUT inputs[2] = {};
-        for (INPUT& input : inputs) {
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = key;
-        }
-        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, inputs, sizeof(INPUT));
     }
 
     DrawingAssociation association_;
@@ -122,7 +111,7 @@ TEST_F(OpenResultTest, DoubleClickOpensTheFileOfTheLine) {
     }
 }
 
-TEST_F(OpenResultTest, NothingOpensOnAnEmptyListOrWithoutASelection) {
+TEST_F(OpenResultTest, NothingOpensOnAnEmptyListOrBelowTheLines) {
     TempFolder tree;
     tree.MakeFile(L"only.jww");
     RunningProgram program;
@@ -131,8 +120,12 @@ TEST_F(OpenResultTest, NothingOpensOnAnEmptyListOrWithoutASelection) {
 
     program.SetBoxText(1, tree.Path());
     ASSERT_TRUE(program.Search());
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 6));  // a line, none selected
+    RECT line = remote::ListLineRect(list, 0);
+    const LPARAM below = MAKELPARAM(12, line.bottom + 3 * (line.bottom - line.top));
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, below);
+    PostMessageW(list, WM_LBUTTONUP, 0, below);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, below);  // under the one line
+    PostMessageW(list, WM_LBUTTONUP, 0, below);
 
     // The list handles its messages in order: once this one is recorded, the two above had
     // their turn before it.
@@ -182,21 +175,22 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     HWND list = program.Controls().list;
     // A click on a line gives the list the keyboard focus. Sent, not posted: a button
     // still held down lets the list select the line under the pointer again later.
-    LPARAM point = MAKELPARAM(12, 6);
+    POINT first = remote::ListLinePoint(list, 0);
+    LPARAM point = MAKELPARAM(first.x, first.y);
     SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(list, WM_LBUTTONUP, 0, point);
     ASSERT_TRUE(remote::WaitUntil([&] { return program.FocusedWindow() == list; }, 5s));
     SetForegroundWindow(program.Window());
     ASSERT_TRUE(remote::WaitUntil([&] { return GetForegroundWindow() == program.Window(); }, 5s));
 
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    // The next line is chosen by a key too: a sent LB_SETCURSEL would overtake the key
+    remote::SelectListLine(list, -1);
+    // The next line is chosen by a key too: a selection sent now would overtake the key
     // presses still queued.
     PressKey(VK_RETURN);
     // With no selection, Down may first select the line at the caret.
-    auto selected = [&] { return SendMessageW(list, LB_GETCURSEL, 0, 0); };
+    auto selected = [&] { return remote::ListSelected(list); };
     for (int press = 0; press < 2 && selected() != 1; ++press) {
-        const LRESULT before = selected();
+        const int before = selected();
         PressKey(VK_DOWN);
         ASSERT_TRUE(remote::WaitUntil([&] { return selected() != before; }, 5s));
     }
@@ -205,7 +199,7 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     ASSERT_TRUE(WaitForOpened(1));
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Opened(), std::vector<std::wstring>{second});
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(remote::ListSelected(list), 1);
     EXPECT_EQ(program.Lines().size(), 2u);
     EXPECT_EQ(program.FocusedWindow(), list);
 }
@@ -218,7 +212,7 @@ TEST_F(OpenResultTest, HeldEnterOpensOncePerPress) {
     program.SetBoxText(1, tree.Path());
     ASSERT_TRUE(program.Search());
     HWND list = program.Controls().list;
-    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    remote::SelectListLine(list, 0);
 
     const LPARAM press = 1;                  // repeat count 1, the key was up
     const LPARAM repeat = press | (1 << 30);  // the key was already down
@@ -285,9 +279,6 @@ TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PathOfResult(ListedFile{c.line, c.pathStart, c.widePath}), c.expected);
     }
-    EXPECT_EQ(PathOfLine(line), L"b.jww" + std::wstring(28, L' ') + L" ━━ C:\\d\\a ━━ b.jww")
-        << "a line known only by its text is cut at its first separator";
-    EXPECT_EQ(PathOfLine("no separator here"), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "app/main_window_class.h"
+
 namespace {
 
 constexpr wchar_t kProgramPath[] = L"" QUILLMERE_PROGRAM_PATH;
@@ -70,7 +72,7 @@ void RunningProgram::FindWindowAndControls(const Options& options) {
                 auto* self = reinterpret_cast<RunningProgram*>(parameter);
                 DWORD owner = 0;
                 GetWindowThreadProcessId(candidate, &owner);
-                if (owner != self->processId_ || remote::ClassName(candidate) != L"TForm1") return TRUE;
+                if (owner != self->processId_ || remote::ClassName(candidate) != kMainWindowClass) return TRUE;
                 self->window_ = candidate;
                 return FALSE;
             },
@@ -105,12 +107,7 @@ void RunningProgram::SetBoxText(int number, const std::wstring& text) const {
     remote::SetWindowTextRemote(controls_.edits.at(number - 1), text);
 }
 
-std::vector<std::wstring> RunningProgram::Lines() const {
-    std::vector<std::wstring> lines;
-    int count = remote::ListBoxCount(controls_.list);
-    for (int i = 0; i < count; ++i) lines.push_back(remote::ListBoxLine(controls_.list, i));
-    return lines;
-}
+std::vector<std::wstring> RunningProgram::Lines() const { return remote::ListLines(controls_.list); }
 
 HWND RunningProgram::FocusedWindow() const {
     GUITHREADINFO info{};

@@ -1,6 +1,6 @@
-// The real main window in this process, with a list that refuses a line as a list that
-// has run out of space does: the error ends the search, and the status line must name the
-// folder where it stopped.
+// The real main window in this process, with a list that refuses more lines as a list
+// that has run out of memory does: the error ends the search, and the status line must
+// name the folder where it stopped.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "base/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
@@ -21,11 +21,9 @@ namespace {
 
 WNDPROC listProcedure = nullptr;
 
-// Refuses the line of any file named refused.jww.
+// Has no room for a second line.
 LRESULT CALLBACK RefusingList(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message == LB_INSERTSTRING || message == LB_ADDSTRING) &&
-        std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)).find(L"refused.jww") != std::wstring_view::npos)
-        return LB_ERRSPACE;
+    if (message == LVM_SETITEMCOUNT && wParam > 1) return FALSE;
     return CallWindowProcW(listProcedure, window, message, wParam, lParam);
 }
 
@@ -34,22 +32,25 @@ std::wstring SearchingText(const std::wstring& folder) {
 }
 
 TEST(SearchError, TheStatusLineShowsTheFolderWhereTheSearchStopped) {
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
     TempFolder tree;
     tree.MakeFile(L"a.jww");
     tree.MakeFile(L"sub\\refused.jww");
-    TForm1 form;
+    MainWindow window;
+    HWND list = window.ResultLines().Handle();
     listProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(form.ListBox1.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingList)));
-    form.Edit1.SetWideText(tree.Path());
+        SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingList)));
+    window.FolderBox(1).SetWideText(tree.Path());
 
     // The root's text is shown at once; the subfolder's follows it within a few
     // milliseconds, when the status line would wait for a tenth of a second to go by.
-    EXPECT_THROW(form.Button11Click(), std::runtime_error);
-    EXPECT_EQ(remote::StatusBarText(form.StatusBar1.Handle()), SearchingText(tree.Path() + L"sub\\"));
-    EXPECT_EQ(form.ListBox1.Count(), 1) << "the line of a.jww stays";
+    EXPECT_THROW(window.StartSearch(), std::runtime_error);
+    EXPECT_EQ(remote::StatusBarText(window.StatusLine().Handle()), SearchingText(tree.Path() + L"sub\\"));
+    EXPECT_EQ(window.ResultLines().Count(), 1) << "the line of a.jww stays";
+
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // Our window layer in this process: the application's report of an escaped error, its
-// message pass, and the list box as a view of the result list.
+// message pass, and the list on screen as a view of the result list.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "app/result_list_box.h"
+#include "app/result_list_control.h"
 #include "remote_window.h"
 #include "results/collation_win.h"
 #include "winui/application.h"
 #include "winui/error_boundary.h"
+#include "winui/font.h"
 #include "winui/form.h"
-#include "winui/list_box.h"
+#include "winui/virtual_list.h"
 
 namespace {
 
@@ -153,22 +158,21 @@ public:
 };
 
 TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
     TestForm form;
-    winui::ListBox list("ListBox1");
+    winui::VirtualList list;
     list.Create(form.Handle(), {0, 0, 280, 150}, 13);
     FixedOrder order;
     ResultList results(order);
-    ResultListBox listed(results, list);
+    int sortSteps = 0;
+    ResultListControl listed(results, list, [&] { ++sortSteps; });
 
-    auto lines = [&] {
-        std::vector<std::wstring> shown;
-        for (int i = 0; i < list.Count(); ++i) shown.push_back(list.LineText(i));
-        return shown;
-    };
+    auto lines = [&] { return remote::ListLines(list.Handle()); };
     for (const char* line : {"c", "a", "\x95\x5c" /* 表 */, "b"}) results.Add({line, 0, u""});
-    list.ShowPendingLines();
+    EXPECT_EQ(list.Count(), 4) << "lines that land in view show at once";
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"c", L"a", L"表", L"b"}));
-    SendMessageW(list.Handle(), LB_SETCURSEL, 1, 0);
+    remote::SelectListLine(list.Handle(), 1);
 
     results.SetSorted(true);
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"b", L"c", L"表"}));
@@ -178,6 +182,37 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"ab", L"b", L"c", L"表"})) << "sorted lines go in at their place";
     results.Clear();
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Selected(), -1);
+
+    // Lines below the view wait for the window's next turn: a search pays no redraw of
+    // the scroll bar for each.
+    results.SetSorted(false);
+    for (int i = 0; i < 100; ++i) results.Add({"line " + std::to_string(i), 0, u""});
+    EXPECT_LT(list.Count(), 20);
+    list.ShowPendingLines();
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(remote::ListLine(list.Handle(), 99), L"line 99");
+}
+
+// The list draws its own rows: each as high as designed, however large the font.
+TEST_F(WindowLayerTest, TheListsLinesHaveTheDesignedHeight) {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestForm form;
+    winui::VirtualList list;
+    list.Create(form.Handle(), {0, 0, 280, 150}, 13);
+    FontHandle large = winui::MakeFont("\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", -20, SHIFTJIS_CHARSET);
+    list.SetFont(large.Get());
+    FixedOrder order;
+    ResultList results(order);
+    ResultListControl listed(results, list, nullptr);
+    for (const char* line : {"a", "b", "c"}) results.Add({line, 0, u""});
+    list.ShowPendingLines();
+    for (int position = 0; position < 3; ++position) {
+        RECT rect = remote::ListLineRect(list.Handle(), position);
+        EXPECT_EQ(rect.bottom - rect.top, 13);
+        EXPECT_EQ(rect.top, 13 * position);
+    }
 }
 
 }  // namespace

@@ -8,17 +8,16 @@
 #include <cstdio>
 #include <string>
 
+#include "app/main_window_class.h"
 #include "base/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"TForm1";
-
 HWND WaitForMainWindow() {
     HWND window = nullptr;
-    remote::WaitUntil([&] { return (window = remote::FindTopWindow(kFormClass)) != nullptr && IsWindowVisible(window); },
+    remote::WaitUntil([&] { return (window = remote::FindTopWindow(kMainWindowClass)) != nullptr && IsWindowVisible(window); },
                       std::chrono::seconds(60));
     return window;
 }
@@ -44,7 +43,7 @@ int Search(const std::wstring& folder) {
 }
 
 int Close() {
-    HWND window = remote::FindTopWindow(kFormClass);
+    HWND window = remote::FindTopWindow(kMainWindowClass);
     if (!window) return 0;
     PostMessageW(window, WM_CLOSE, 0, 0);
     return remote::WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(30)) ? 0 : 1;

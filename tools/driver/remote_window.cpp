@@ -1,6 +1,10 @@
 #include "remote_window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "base/handles_win.h"
@@ -90,23 +94,86 @@ void SetWindowTextRemote(HWND window, const std::wstring& text) {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-int ListBoxCount(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
+namespace {
 
-std::wstring ListBoxLine(HWND list, int position) {
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, position, 0);
-    if (length == LB_ERR) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT copied = SendMessageW(list, LB_GETTEXT, position, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-    return text;
+KernelHandle OpenProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return KernelHandle(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+}
+
+// Sends a list view message whose lParam points at `data`, which goes into the list's
+// process and comes back from there.
+template <typename Data>
+LRESULT SendWithData(HWND list, UINT message, WPARAM wParam, Data& data, std::size_t extraBytes = 0,
+                     std::vector<wchar_t>* extra = nullptr) {
+    KernelHandle process = OpenProcessOf(list);
+    if (!process.Valid()) return 0;
+    RemoteBuffer buffer(process.Get(), sizeof(Data) + extraBytes);
+    if (!buffer.Address()) return 0;
+    auto* remoteData = static_cast<char*>(buffer.Address());
+    if constexpr (std::is_same_v<Data, LVITEMW>) {
+        if (extra) data.pszText = reinterpret_cast<wchar_t*>(remoteData + sizeof(Data));
+    }
+    if (!WriteProcessMemory(process.Get(), remoteData, &data, sizeof(Data), nullptr)) return 0;
+    LRESULT result = SendMessageW(list, message, wParam, reinterpret_cast<LPARAM>(remoteData));
+    ReadProcessMemory(process.Get(), remoteData, &data, sizeof(Data), nullptr);
+    if (extra) ReadProcessMemory(process.Get(), remoteData + sizeof(Data), extra->data(), extraBytes, nullptr);
+    return result;
+}
+
+}  // namespace
+
+int ListCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::wstring ListLine(HWND list, int position) {
+    constexpr std::size_t kMostCharacters = 4096;
+    std::vector<wchar_t> text(kMostCharacters, L'\0');
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.cchTextMax = static_cast<int>(text.size());
+    LRESULT length = SendWithData(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(position), item,
+                                  text.size() * sizeof(wchar_t), &text);
+    return std::wstring(text.data(), std::min<std::size_t>(static_cast<std::size_t>(length), text.size()));
+}
+
+std::vector<std::wstring> ListLines(HWND list) {
+    std::vector<std::wstring> lines;
+    for (int position = 0, count = ListCount(list); position < count; ++position)
+        lines.push_back(ListLine(list, position));
+    return lines;
+}
+
+int ListSelected(HWND list) {
+    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void SelectListLine(HWND list, int position) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = position >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendWithData(list, LVM_SETITEMSTATE, static_cast<WPARAM>(position), item);
+}
+
+int ListTopLine(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)); }
+
+RECT ListLineRect(HWND list, int position) {
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    SendWithData(list, LVM_GETITEMRECT, static_cast<WPARAM>(position), rect);
+    return rect;
+}
+
+POINT ListLinePoint(HWND list, int position) {
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
+    RECT rect = ListLineRect(list, position);
+    return {rect.left + 12, (rect.top + rect.bottom) / 2};
 }
 
 std::wstring StatusBarText(HWND statusBar) {
     constexpr UINT kGetTextLengthW = WM_USER + 12;  // SB_GETTEXTLENGTHW
     constexpr UINT kGetTextW = WM_USER + 13;        // SB_GETTEXTW
-    DWORD processId = 0;
-    GetWindowThreadProcessId(statusBar, &processId);
-    KernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    KernelHandle process = OpenProcessOf(statusBar);
     if (!process.Valid()) return {};
     std::size_t length = LOWORD(SendMessageW(statusBar, kGetTextLengthW, 0, 0));
     std::vector<wchar_t> text(length + 1);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace remote {
 
@@ -25,9 +26,19 @@ std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
 void SetWindowTextRemote(HWND window, const std::wstring& text);
 
-// The lines of a list box (LB_GETTEXT, which the system carries between processes).
-int ListBoxCount(HWND list);
-std::wstring ListBoxLine(HWND list, int position);
+// The result list, a list view, read and worked with its standard messages. Those that
+// carry a pointer (an item, a text, a rectangle) get a buffer made inside the list's
+// process, as screen readers and automation tools do: the system carries no pointer of
+// a list view message between processes.
+int ListCount(HWND list);                        // LVM_GETITEMCOUNT
+std::wstring ListLine(HWND list, int position);  // LVM_GETITEMTEXTW
+std::vector<std::wstring> ListLines(HWND list);
+int ListSelected(HWND list);                     // LVM_GETNEXTITEM, LVNI_SELECTED; -1 for none
+void SelectListLine(HWND list, int position);    // LVM_SETITEMSTATE: selected and focused; -1 for none
+int ListTopLine(HWND list);                      // LVM_GETTOPINDEX
+RECT ListLineRect(HWND list, int position);      // LVM_GETITEMRECT, LVIR_BOUNDS, client coordinates
+// Scrolls the line into view and gives the client point in its middle, a little in from the left.
+POINT ListLinePoint(HWND list, int position);
 
 // The text of a status bar. SB_GETTEXT hands over a pointer that the system does not
 // carry between processes, so the buffer is made inside the status bar's process.

@@ -1,4 +1,4 @@
-#include "func/Func_.h"
+#include "func/text_helpers.h"
 
 #include <optional>
 

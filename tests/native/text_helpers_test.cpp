@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "func/Func_.h"
+#include "func/text_helpers.h"
 
 namespace {
 

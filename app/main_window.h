@@ -1,0 +1,89 @@
+#pragma once
+// The main window: ten folder boxes with their Browse buttons and the Start button on a
+// top panel, the result list under them and the status line at the bottom.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/result_list_control.h"
+#include "base/folder_boxes.h"
+#include "results/collation_win.h"
+#include "results/result_list.h"
+#include "search/search_platform_win.h"
+#include "search/search_run.h"
+#include "winui/button.h"
+#include "winui/edit.h"
+#include "winui/form.h"
+#include "winui/open_file_dialog.h"
+#include "winui/panel.h"
+#include "winui/status_bar.h"
+#include "winui/virtual_list.h"
+
+class MainWindow final : public winui::Form, private SearchWindow {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // What the Start button does: one whole search over the folder boxes.
+    void StartSearch();
+    // Browse button `box` (1 to 10): lets the user pick a folder for that box.
+    void BrowseForFolder(int box);
+    // Hands the file of the result line at `position` to the shell, as a double-click on
+    // the line or Enter does; nothing for a position with no line.
+    void OpenResult(int position);
+
+    winui::Edit& FolderBox(int box) { return folderBoxes_[static_cast<std::size_t>(box - 1)]; }
+    winui::StatusBar& StatusLine() { return statusLine_; }
+    winui::VirtualList& ResultLines() { return resultLines_; }
+
+    // Hands the file of a result line to the shell; a test may take the path instead.
+    std::function<void(const std::wstring& path)> OpenFile;
+
+private:
+    void LoadSettings(const std::wstring& path);
+    void SaveSettings(const std::wstring& path);
+
+    void OnShow() override;
+    void OnClose() override { SaveSettings(settingsPath_); }
+    void OnEndSession() override;
+    void OnResize(int clientWidth, int clientHeight) override;
+    void OnSettingChange() override { platform_.RefreshSeparators(); }
+
+    std::u16string BoxText(int number) override;
+    void ShowStatus(std::string_view text, StatusPaint paint) override;
+
+    void CreateControls();
+    void PassMessages();
+
+    // The controls, in creation order: the order of their windows, by which automation
+    // finds them.
+    winui::StatusBar statusLine_;
+    winui::Panel topPanel_;
+    winui::VirtualList resultLines_;
+    std::array<winui::Edit, kFolderBoxCount> folderBoxes_;
+    std::array<winui::Button, kFolderBoxCount> browseButtons_;
+    winui::Button startButton_;
+    winui::OpenFileDialogSettings browseDialog_;
+    FontHandle windowFont_;
+    FontHandle browseFont_;
+    FontHandle startFont_;
+
+    // The executable's folder, ending with "\", as the system names it: the Browse dialog
+    // must find it also where its name has no code page 932 form.
+    std::wstring programFolder_;
+    // The settings file beside the executable; empty until the window was first shown.
+    std::wstring settingsPath_;
+    // The folder lines as the settings file held them at the first show: a folder that
+    // has neither a code page 932 name nor a short form is written back as it was read.
+    std::array<std::string, kFolderBoxCount> loadedFolderLines_;
+    bool aborted_ = false;
+
+    WindowsCollation collation_;
+    ResultList results_{collation_};
+    // A long sort gives the window its turns on the search's clock.
+    ResultListControl shownResults_{results_, resultLines_, [this] { platform_.PassMessages(); }};
+    WindowsSearchPlatform platform_{[this] { PassMessages(); }};
+    FolderWorkList folderWorkList_;  // never on screen
+    SearchRun search_{*this, platform_, folderWorkList_, results_, aborted_};
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Joins the result list to the list on screen: the control reads its lines from the
+// result list, which is their only store, and the result list tells it of every change.
+
+#include <functional>
+#include <string_view>
+
+#include "results/result_list.h"
+#include "winui/list_model.h"
+#include "winui/virtual_list.h"
+
+class ResultListControl final : public winui::ListModel, public ResultListView {
+public:
+    // `betweenSortSteps` gives the window its turn during a long sort.
+    ResultListControl(ResultList& results, winui::VirtualList& control, std::function<void()> betweenSortSteps);
+    ~ResultListControl() override;
+    ResultListControl(const ResultListControl&) = delete;
+    ResultListControl& operator=(const ResultListControl&) = delete;
+
+    std::size_t Count() const override { return results_.Count(); }
+    std::string_view LineText(std::size_t position) const override { return results_.At(position).line; }
+
+    void LinesCleared() override { control_.LinesCleared(); }
+    void LineInserted(std::size_t position) override;
+    void LinesReordered() override { control_.LinesReordered(); }
+    void BetweenSortSteps() override;
+
+private:
+    ResultList& results_;
+    winui::VirtualList& control_;
+    std::function<void()> betweenSortSteps_;
+};

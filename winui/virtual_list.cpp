@@ -1,0 +1,231 @@
+#include "winui/virtual_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "base/cp932_convert_win.h"
+#include "func/cp932.h"
+#include "winui/error_boundary.h"
+
+namespace winui {
+
+namespace {
+
+// Bit 30 of a key message: the key was already down, so this is a repeat.
+constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+
+// The id by which the parent's WM_MEASUREITEM names the list; its only child with one.
+constexpr int kListId = 1;
+
+// Restores a device context's font, however the drawing ends.
+class SelectedFont {
+public:
+    SelectedFont(HDC dc, HFONT font) : dc_(dc), old_(font ? SelectObject(dc, font) : nullptr) {}
+    ~SelectedFont() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+}  // namespace
+
+void VirtualList::Create(HWND parent, const Rect& rect, int lineHeight) {
+    lineHeight_ = lineHeight;
+    // Created without a size: the list view asks its parent for the line height when it is
+    // sized, by which time this object answers for it.
+    CreateHandle({WC_LISTVIEWW,
+                  WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER |
+                      LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                  WS_EX_CLIENTEDGE, parent, {rect.left, rect.top, 0, 0}, ""});
+    SetWindowLongPtrW(Handle(), GWLP_ID, kListId);
+    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = rect.width;
+    SendMessageW(Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    // Keys reach this procedure first: Enter, which the main window would take for a
+    // default button it does not have, and the column's width, which follows the client's.
+    controlProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&VirtualList::ControlProc)));
+    SetBounds(rect);
+}
+
+VirtualList::~VirtualList() {
+    // The window outlives this part of the object by a moment: its last messages go
+    // straight to the control.
+    if (Handle() && controlProc_)
+        SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
+}
+
+void VirtualList::SetFont(HFONT font) {
+    font_ = font;
+    Control::SetFont(font);
+}
+
+LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* list = static_cast<VirtualList*>(reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_KEYDOWN:
+        if (wParam != VK_RETURN) break;
+        // Only a fresh press opens: a held key repeats, and each repeat would start the
+        // drawing's program once more.
+        if ((lParam & kKeyWasDown) != 0) return 0;
+        CallReportingErrors([list] {
+            int selected = list->Selected();
+            if (selected >= 0 && list->OnOpenLine) list->OnOpenLine(selected);
+        });
+        return 0;
+    case WM_CHAR:
+        if (wParam == L'\r') return 0;  // no search for a line that begins with it
+        break;
+    case WM_SIZE: {
+        LRESULT result = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+        list->FitColumnToClient();
+        list->linesInView_ = list->lineHeight_ > 0 ? HIWORD(lParam) / list->lineHeight_ + 1 : 0;
+        return result;
+    }
+    }
+    return CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+}
+
+// The one column spans the client area, as a list box's lines do: no horizontal scroll
+// bar, a long line ends at the right edge.
+void VirtualList::FitColumnToClient() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, 0, 0) != client.right)
+        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, client.right);
+}
+
+int VirtualList::Selected() const {
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+bool VirtualList::SetCount(std::size_t count) {
+    // Lines below the visible ones change only the scroll bar: the control repaints what
+    // it shows only where a shown line changed.
+    if (!SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL))
+        return false;
+    shownCount_ = count;
+    return true;
+}
+
+void VirtualList::SetCountOrThrow(std::size_t count) {
+    if (!SetCount(count)) throw UserError(cannotShowText_);
+}
+
+bool VirtualList::ShowPendingLines(bool now) {
+    constexpr std::chrono::milliseconds kShowEvery{250};
+    if (!model_ || model_->Count() == shownCount_) return true;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastShown_ < kShowEvery) return true;
+    lastShown_ = time;
+    return SetCount(model_->Count());
+}
+
+void VirtualList::LinesCleared() {
+    SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0);
+    SetCountOrThrow(0);
+}
+
+void VirtualList::LineAppended() {
+    // A line that lands in view shows at once; the many below wait for ShowPendingLines,
+    // and positions already shown keep their lines meanwhile.
+    if (model_ && shownCount_ < linesInView_) SetCountOrThrow(model_->Count());
+}
+
+void VirtualList::LineInserted() {
+    // The lines below it moved down by one: the control takes the new count now, so that
+    // every position it shows is the model's.
+    SetCountOrThrow(model_ ? model_->Count() : 0);
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void VirtualList::LinesReordered() {
+    // The selection and the first visible line stay at their positions, not with their lines.
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void VirtualList::SupplyText(LVITEMW& item) {
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    if (!model_ || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= model_->Count()) {
+        item.pszText[0] = L'\0';
+        return;
+    }
+    WidenCp932(model_->LineText(static_cast<std::size_t>(item.iItem)), wideLine_);
+    std::size_t length = std::min(wideLine_.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+    wideLine_.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
+}
+
+// Typing a line's first characters selects the next line that begins with them.
+int VirtualList::FindLineStartingWith(const NMLVFINDITEMW& find) const {
+    if (!model_ || !(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    const std::string wanted = NarrowToCp932(find.lvfi.psz);
+    const std::size_t count = model_->Count();
+    if (count == 0 || wanted.empty()) return -1;
+    const std::size_t start = find.iStart > 0 ? std::min(static_cast<std::size_t>(find.iStart), count) : 0;
+    const bool partial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+    auto matches = [&](std::size_t position) {
+        std::string_view line = model_->LineText(position);
+        return cp932::EqualIgnoringCase(partial ? line.substr(0, wanted.size()) : line, wanted);
+    };
+    for (std::size_t position = start; position < count; ++position)
+        if (matches(position)) return static_cast<int>(position);
+    if (find.lvfi.flags & LVFI_WRAP)
+        for (std::size_t position = 0; position < start; ++position)
+            if (matches(position)) return static_cast<int>(position);
+    return -1;
+}
+
+LRESULT VirtualList::OnNotify(NMHDR& header) {
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        SupplyText(reinterpret_cast<NMLVDISPINFOW&>(header).item);
+        return 0;
+    case LVN_ODFINDITEMW:
+        return FindLineStartingWith(reinterpret_cast<const NMLVFINDITEMW&>(header));
+    case NM_DBLCLK: {
+        int position = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+        if (position >= 0 && position < Count() && OnOpenLine) OnOpenLine(position);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+bool VirtualList::OnMeasureItem(MEASUREITEMSTRUCT& item) {
+    item.itemHeight = static_cast<UINT>(lineHeight_);
+    return true;
+}
+
+bool VirtualList::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    RECT row = item.rcItem;
+    SelectedFont font(item.hDC, font_);
+    SetBkColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    if (model_ && item.itemID < model_->Count())
+        WidenCp932(model_->LineText(item.itemID), wideLine_);
+    else
+        wideLine_.clear();
+    ExtTextOutW(item.hDC, row.left + 1, row.top, ETO_OPAQUE | ETO_CLIPPED, &row, wideLine_.c_str(),
+                static_cast<UINT>(wideLine_.size()), nullptr);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &row);
+    return true;
+}
+
+}  // namespace winui

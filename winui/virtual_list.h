@@ -1,0 +1,81 @@
+#pragma once
+// A list on screen that keeps no lines of its own: a list view in report view with one
+// column and no header (LVS_OWNERDATA), which holds only a count and asks its model for a
+// line whenever it paints one or someone asks for it. Other programs read the lines with
+// the list view's standard messages (LVM_GETITEMCOUNT, LVM_GETITEMTEXTW), as automation
+// tools and screen readers do. The rows are drawn here as a list box draws its lines: the
+// designed line height, the control's font, the text one pixel in, the system's colours.
+//
+// A search adds many lines a second: those that land in view show at once, the rest when
+// the control learns the new count at the next ShowPendingLines, so that most lines cost
+// the model's work and nothing here.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "winui/control.h"
+#include "winui/list_model.h"
+
+namespace winui {
+
+class VirtualList final : public Control {
+public:
+    using Control::Control;
+    ~VirtualList() override;
+    void Create(HWND parent, const Rect& rect, int lineHeight);
+    void SetModel(const ListModel* model) { model_ = model; }
+    void SetFont(HFONT font);
+    // The error shown when the control has no room for the lines, in code page 932.
+    void SetCannotShowText(std::string_view text) { cannotShowText_ = text; }
+
+    // The lines the control shows (it may be behind the model until ShowPendingLines).
+    int Count() const { return static_cast<int>(shownCount_); }
+    // The selected position, or -1 when no line is selected.
+    int Selected() const;
+
+    // Gives the control the model's count, so that lines added since show; false when the
+    // control has no room for them (an error on its way needs no second one). Unless
+    // `now`, only a few times a second: the new count redraws the scroll bar at once, a
+    // millisecond under Wine, which at every message pass of a search would cost it more
+    // than its lines.
+    bool ShowPendingLines(bool now = true);
+
+    // A double-click on a line, or Enter on the selected one: its position.
+    std::function<void(int position)> OnOpenLine;
+
+    // The model's changes, told by the model.
+    void LinesCleared();
+    void LineAppended();
+    void LineInserted();  // anywhere but at the end
+    void LinesReordered();
+
+    LRESULT OnNotify(NMHDR& header) override;
+    bool OnMeasureItem(MEASUREITEMSTRUCT& item) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+
+private:
+    static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    bool SetCount(std::size_t count);
+    void SetCountOrThrow(std::size_t count);
+    void FitColumnToClient();
+    int FindLineStartingWith(const NMLVFINDITEMW& find) const;
+    void SupplyText(LVITEMW& item);
+
+    WNDPROC controlProc_ = nullptr;  // the list view class's own procedure
+    const ListModel* model_ = nullptr;
+    HFONT font_ = nullptr;
+    int lineHeight_ = 0;
+    std::size_t shownCount_ = 0;    // the count the control holds
+    std::size_t linesInView_ = 0;   // as many as the client area has room for
+    std::chrono::steady_clock::time_point lastShown_{};
+    std::string cannotShowText_;
+    std::wstring wideLine_;  // a line being drawn or handed out, its room kept
+};
+
+}  // namespace winui
