@@ -173,9 +173,10 @@ TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSo
         EXPECT_FALSE(opened.empty());
         // Esc ends the search a moment after the first click, whose line may already be
         // where the sort puts it.
-        if (!c.esc)
+        if (!c.esc) {
             EXPECT_GT(whileTheOrdersDiffered, 0) << "no click came while the list still showed the old order ("
                                                  << opened.size() << " opened)";
+        }
     }
 }
 
