@@ -110,6 +110,12 @@ void TForm1::WireEvents() {
     // Enter opens the selected line as a double-click does, as in any list of files.
     ListBox1.OnEnterKey = [this] { ListBox1DblClick(); };
     ListBox1.OnLongWork = [this] { platform_.PassMessages(); };
+    // A close during a search ends the program once the search returns; one that waits
+    // for a folder returns at once then.
+    platform_.SetEndRequested([] {
+        winui::Application* application = winui::Application::Current();
+        return application && application->Terminated();
+    });
 }
 
 void TForm1::OnResize(int clientWidth, int clientHeight) {

@@ -56,6 +56,10 @@ enum class ScanPattern {
     kDrawingFiles,  // "*" and kDrawingExtension
 };
 
+// The calls from IsFolder to Scan touch the file system. They come from reader threads,
+// never from the window's, several at once, and one may still be running long after its
+// search ended (a server that stopped answering): they use nothing of the platform object
+// that may go before them, or the platform outlives every such call.
 class SearchPlatform {
 public:
     virtual ~SearchPlatform() = default;
@@ -68,15 +72,16 @@ public:
     // The identity of the directory at `folder`, or nothing when it cannot be opened.
     virtual std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) = 0;
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
-    // that yields nothing when the folder cannot be listed. Unlike the other calls, which
-    // come from the window thread only, it may be called from several threads at once
-    // (the read-ahead), each using its own scan.
+    // that yields nothing when the folder cannot be listed. Each thread uses its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
     virtual LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;
     virtual bool EscHeldDown() = 0;
     // Lets the application handle every waiting message.
     virtual void PassMessages() = 0;
+    // Whether the program was asked to end (a close met in the message pass): the search
+    // then no longer waits for a reader thread.
+    virtual bool EndRequested() { return false; }
 };
 
 enum class StatusPaint {

@@ -68,6 +68,38 @@ void ScriptedSearch::NoteThread() {
     if (std::this_thread::get_id() != windowThread_) calledOffTheWindowThread = true;
 }
 
+ScriptedSearch::~ScriptedSearch() {
+    Release();
+    while (FolderReadAhead::LeftInCalls() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ScriptedSearch::NoteFileCall(const std::u16string& path) {
+    ++fileCalls_;
+    if (std::this_thread::get_id() == windowThread_) fileCallOnTheWindowThread = true;
+    std::unique_lock lock(blockMutex_);
+    bool blocked = false;
+    for (const std::u16string& folder : blockedFolders) blocked = blocked || Lower(path).starts_with(Lower(folder));
+    if (!blocked || released_ || callsBlocked_ >= callsToBlock) return;
+    ++callsBlocked_;
+    ++blockedCalls_;
+    blockChanged_.notify_all();
+    blockChanged_.wait(lock, [this] { return released_; });
+    --blockedCalls_;
+}
+
+bool ScriptedSearch::WaitUntilBlocked(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(blockMutex_);
+    return blockChanged_.wait_for(lock, timeout, [this] { return blockedCalls_ > 0; });
+}
+
+void ScriptedSearch::Release() {
+    {
+        std::lock_guard lock(blockMutex_);
+        released_ = true;
+    }
+    blockChanged_.notify_all();
+}
+
 std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
     NoteThread();
     std::string text;
@@ -86,7 +118,7 @@ std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
 }
 
 bool ScriptedSearch::IsFolder(const std::u16string& path) {
-    NoteThread();
+    NoteFileCall(path);
     std::u16string folder = Lower(path);
     if (folder.empty() || folder.back() != u'\\') folder += u'\\';
     for (const auto& entry : folders)
@@ -110,7 +142,6 @@ std::u16string ScriptedSearch::Resolve(std::u16string path) const {
 }
 
 std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& folder) {
-    NoteThread();
     std::u16string resolved = Resolve(folder);
     if (!IsFolder(resolved)) return std::nullopt;
     return FolderIdentity{1, std::hash<std::u16string>{}(resolved)};
@@ -119,12 +150,18 @@ std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& f
 std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
     bool drawings = pattern == ScanPattern::kDrawingFiles;
     Log(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
+    NoteFileCall(folder);
     int open = ++openScans;
     for (int most = mostScansAtOnce; open > most && !mostScansAtOnce.compare_exchange_weak(most, open);) {}
     if (scanDelay) std::this_thread::sleep_for(scanDelay(folder));
-    if (std::this_thread::get_id() != windowThread_ && failingOffTheWindowThread.count(folder) != 0) {
-        --openScans;
-        throw std::runtime_error("the server dropped the connection");
+    {
+        std::lock_guard lock(logMutex_);
+        auto failing = failingReads.find(folder);
+        if (failing != failingReads.end() && failing->second > 0) {
+            --failing->second;
+            --openScans;
+            throw std::runtime_error("the server dropped the connection");
+        }
     }
     std::vector<ScriptedFile> entries;
     std::u16string resolved = Resolve(folder);
@@ -155,7 +192,7 @@ LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
 bool ScriptedSearch::EscHeldDown() {
     NoteThread();
     ++polls;
-    bool down = escDownAtPoll.count(polls) != 0;
+    bool down = escDownAtPoll.count(polls) != 0 || (escHeld && escHeld());
     Log(down ? "esc down" : "esc");
     return down;
 }
