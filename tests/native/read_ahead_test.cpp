@@ -43,36 +43,6 @@ struct Searched {
     int polls = 0;
 };
 
-// The threads of this process; nothing when the system does not tell. A sanitizer
-// starts a thread of its own when the program makes its first one: one made and ended
-// before the first count keeps that thread out of the comparisons.
-std::optional<std::size_t> ThreadCount() {
-    static const bool sanitizerThreadsStarted = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)sanitizerThreadsStarted;
-    std::error_code error;
-    std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    if (error) return std::nullopt;
-    std::size_t count = 0;
-    for (const auto& task : tasks) {
-        (void)task;
-        ++count;
-    }
-    return count;
-}
-
-// Whether the process is back to `threads` threads within a few seconds: a thread that was
-// in a call when its search ended finishes that call on its own.
-bool ThreadsBackTo(std::optional<std::size_t> threads) {
-    for (int tries = 0; tries < 5000; ++tries) {
-        if (ThreadCount() == threads) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {}) {
     ByteCollation collation;
     ResultList results{collation};

@@ -1,5 +1,6 @@
 #include "scripted_search.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "search/search_texts.h"
@@ -150,7 +151,6 @@ std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& f
 std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder, ScanPattern pattern) {
     bool drawings = pattern == ScanPattern::kDrawingFiles;
     Log(std::string(drawings ? "rescan " : "scan ") + std::string(folder.begin(), folder.end()));
-    NoteFileCall(folder);
     int open = ++openScans;
     for (int most = mostScansAtOnce; open > most && !mostScansAtOnce.compare_exchange_weak(most, open);) {}
     if (scanDelay) std::this_thread::sleep_for(scanDelay(folder));
@@ -174,6 +174,8 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
         for (const auto& file : files)
             if (!drawings || MatchesDrawingPattern(file.name)) entries.push_back(file);
     }
+    // A blocked folder answers, when it does, with what it held when it was asked.
+    NoteFileCall(folder);
     return std::make_unique<ScriptedScan>(std::move(entries), openScans);
 }
 
@@ -214,4 +216,31 @@ void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {
     } else {
         Log(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
     }
+}
+
+// A sanitizer starts a thread of its own when the program makes its first one: one made
+// and ended before the first count keeps that thread out of the comparisons.
+std::optional<std::size_t> ThreadCount() {
+    static const bool sanitizerThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)sanitizerThreadsStarted;
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error) return std::nullopt;
+    std::size_t count = 0;
+    for (const auto& task : tasks) {
+        (void)task;
+        ++count;
+    }
+    return count;
+}
+
+bool ThreadsBackTo(std::optional<std::size_t> threads) {
+    for (int tries = 0; tries < 5000; ++tries) {
+        if (ThreadCount() == threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }

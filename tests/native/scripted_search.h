@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -114,3 +115,9 @@ std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int secon
 
 // An ASCII text as UTF-16.
 std::u16string U16(std::string_view ascii);
+
+// The threads of this process; nothing when the system does not tell.
+std::optional<std::size_t> ThreadCount();
+// Whether the process is back to `threads` threads within a few seconds: a thread that was
+// in a call when its search ended finishes that call on its own.
+bool ThreadsBackTo(std::optional<std::size_t> threads);
