@@ -50,6 +50,8 @@ WindowSearchBench::~WindowSearchBench() {
     application.reset();
 }
 
+void WindowSearchBench::UseFileSystemOf(SearchPlatform& files) { form->UseFileSystemOf(files); }
+
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
     using Clock = std::chrono::steady_clock;
     form->Edit1.SetWideText(folder);

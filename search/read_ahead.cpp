@@ -69,7 +69,14 @@ struct FolderReadAhead::Shared {
     ReadAheadFigures figures;
     std::vector<Clock::duration> openTimes;
 
-    bool HasWork() const { return !calls.empty() || (!queue.empty() && heldEntries < kHeldEntryLimit); }
+    bool HasWork() const { return !calls.empty() || NextJob() != nullptr; }
+    // The soonest folder asked for, while the bound on what is held leaves room; past it,
+    // only one the walk waits for, which the bound must not keep from it.
+    Job* NextJob() const {
+        for (Job* job : queue)
+            if (heldEntries < kHeldEntryLimit || job->wanted) return job;
+        return nullptr;
+    }
     Job* AskFor(std::u16string folder, WalkOrder order, bool wanted);
     void AskForSubfolders(const Job& job);
     void Forget(Job* job);
@@ -186,8 +193,8 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             lock.lock();
             task->done = true;
         } else {
-            Shared::Job* job = *s.queue.begin();
-            s.queue.erase(s.queue.begin());
+            Shared::Job* job = s.NextJob();
+            s.queue.erase(job);
             job->state = Shared::Job::State::kRunning;
             lock.unlock();
             Shared::Job::State outcome = s.Read(*job);

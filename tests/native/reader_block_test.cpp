@@ -81,7 +81,7 @@ TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBefo
         Tree(platform);
         platform.blockedFolders = {u"C:\\T\\b\\"};
         bool stop = false;
-        StopDuringBlock during(platform, 10, stop);
+        StopDuringBlock during(platform, 20, stop);
         if (std::string_view(means) == "Esc") platform.escHeld = [&stop] { return stop; };
         else platform.onMessagePass = [&, pass = platform.onMessagePass] {
             pass();
@@ -92,7 +92,7 @@ TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBefo
         const Clock::time_point returned = Clock::now();
 
         EXPECT_TRUE(search.aborted);
-        EXPECT_GE(during.passesWhileBlocked, 10) << "the window had its turns during the block";
+        EXPECT_GE(during.passesWhileBlocked, 20) << "the window had its turns during the block";
         EXPECT_LT(returned - during.stoppedAt, 100ms);
         EXPECT_EQ(search.Paths(), (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww"}));
         // The folder waited for is named while the search waits, and then not listed.

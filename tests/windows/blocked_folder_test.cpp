@@ -1,0 +1,107 @@
+// The real main window over a folder that stops answering for 20 s, as a file server that
+// went away does: a stand-in for the file system holds that folder's directory search.
+// The window answers every message meanwhile, names the folder it waits for, and Esc
+// brings the finishing text at once; without Esc every drawing is listed once the folder
+// answers.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/Unit1.h"
+#include "base/cp932_convert_win.h"
+#include "bench/responsiveness.h"
+#include "bench/stalling_platform.h"
+#include "remote_window.h"
+#include "search/search_texts.h"
+#include "temp_folder.h"
+#include "winui/application.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStall = 20s;
+
+struct Case {
+    const char* what;
+    std::chrono::milliseconds escAfter;  // zero: no Esc
+};
+
+TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsTheSearchAtOnce) {
+    TempFolder tree;
+    tree.MakeFile(L"top.jww");
+    tree.MakeFile(L"b\\b.jww");
+    tree.MakeFile(L"b\\c\\c.jww");
+
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    winui::Application application;
+    WindowsSearchPlatform system(nullptr);  // the file system as it is, for every other folder
+    TForm1 form;
+    Form1 = &form;
+    form.Show(SW_SHOWNOACTIVATE);
+    application.ProcessMessages();
+    form.Edit1.SetWideText(tree.Path());
+    const std::wstring waitingText =
+        WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
+                   std::string(kSearchingTextAfter));
+
+    for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms}}) {
+        SCOPED_TRACE(c.what);
+        StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        form.UseFileSystemOf(files);
+
+        // The status line, read from another thread 2 s into the search.
+        std::wstring statusDuringStall;
+        std::thread statusReader([&] {
+            std::this_thread::sleep_for(2s);
+            statusDuringStall = remote::StatusBarText(form.StatusBar1.Handle());
+        });
+        Clock::time_point start = Clock::now();
+        Clock::time_point end;
+        std::chrono::microseconds longestWait{};
+        Clock::time_point escPressed;
+        {
+            ResponsivenessWatch watch(form.Handle(), c.escAfter);
+            SendMessageW(form.Button11.Handle(), BM_CLICK, 0, 0);
+            end = Clock::now();
+            watch.Stop();
+            longestWait = watch.LongestWait();
+            escPressed = watch.EscPressed();
+        }
+        statusReader.join();
+        application.ProcessMessages();
+
+        EXPECT_EQ(form.StatusBar1.SimpleText(), kFinishedText);
+        EXPECT_EQ(statusDuringStall, waitingText);
+        EXPECT_LT(longestWait, 100ms) << "a message waited " << longestWait.count() << " us";
+        std::vector<std::wstring> lines;
+        for (int i = 0; i < form.ListBox1.Count(); ++i) lines.push_back(form.ListBox1.LineText(i));
+        auto listed = [&lines](const std::wstring& name) {
+            return std::count_if(lines.begin(), lines.end(), [&name](const std::wstring& line) {
+                return line.ends_with(L"\\" + name);
+            });
+        };
+        EXPECT_EQ(listed(L"top.jww"), 1);
+        if (c.escAfter.count() == 0) {
+            EXPECT_GE(end - start, kStall - 1s) << "the folder answered only after its stall";
+            EXPECT_EQ(lines.size(), 3u);
+            EXPECT_EQ(listed(L"b.jww"), 1);
+            EXPECT_EQ(listed(L"c.jww"), 1);
+        } else {
+            ASSERT_NE(escPressed, Clock::time_point{});
+            EXPECT_LT(end - escPressed, 100ms) << "Esc to the finishing text";
+            EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
+            EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
+        }
+        form.UseFileSystemOf(system);  // `files` goes; its destructor lets the stalled call end
+    }
+    Form1 = nullptr;
+}
+
+}  // namespace
