@@ -43,13 +43,15 @@ struct Searched {
     int polls = 0;
 };
 
-Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {}) {
+Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {},
+                std::chrono::microseconds waitSlice = ReaderWait{}.slice) {
     ByteCollation collation;
     ResultList results{collation};
     FolderWorkList workList;
     bool aborted = false;
     SearchRun run{platform, platform, workList, results, aborted};
     run.SetReadAhead(choice);
+    run.SetWaitSlice(waitSlice);
     platform.statusTexts.clear();
     platform.polls = 0;
     platform.escDownAtPoll = std::move(escDownAtPoll);
@@ -64,6 +66,12 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
     searched.figures = run.ReadAhead();
     searched.polls = platform.polls;
     return searched;
+}
+
+// The walk of one folder at a time with none but its own polls, however slowly the reader
+// thread answers (a sanitizer, a busy machine): the reference, the same at every run.
+Searched Plain(ScriptedSearch& platform, std::set<int> escDownAtPoll = {}) {
+    return Search(platform, {0}, std::move(escDownAtPoll), std::chrono::seconds(60));
 }
 
 std::u16string Numbered(std::u16string_view stem, int number) {
@@ -149,7 +157,7 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     for (const TreeCase& tree : kTrees) {
         ScriptedSearch plain;
         tree.make(plain);
-        const Outcome expected = Search(plain, {0}).outcome;
+        const Outcome expected = Plain(plain).outcome;
         ASSERT_FALSE(expected.lines.empty()) << tree.name;
 
         for (const DelayCase& delay : kDelays) {
@@ -220,9 +228,9 @@ TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
     };
     ScriptedSearch plain;
     WideTree(plain);
-    const int plainPolls = Search(plain, {0}).polls;
+    const int plainPolls = Plain(plain).polls;
     std::vector<Outcome> plainEnds;
-    for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(lines(Search(plain, {0}, {poll}).outcome));
+    for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(lines(Plain(plain, {poll}).outcome));
 
     std::size_t waits = 0;
     for (int poll = 1; poll <= plainPolls; poll += 5) {
@@ -247,7 +255,7 @@ TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
 TEST(ReadAhead, AFolderThatFailsToReadIsReadOnceMoreAndThenItsErrorEndsTheSearch) {
     ScriptedSearch plain;
     WideTree(plain);
-    const Outcome expected = Search(plain, {0}).outcome;
+    const Outcome expected = Plain(plain).outcome;
 
     for (int inFlight : {0, 1, 4}) {
         SCOPED_TRACE(inFlight);

@@ -29,7 +29,8 @@ constexpr auto kStall = 20s;
 
 struct Case {
     const char* what;
-    std::chrono::milliseconds escAfter;  // zero: no Esc
+    std::chrono::milliseconds stopAfter;  // Esc (or the end) this long into the search; zero: neither
+    bool endInstead = false;             // the program is asked to end then, as a close does
 };
 
 TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsTheSearchAtOnce) {
@@ -51,23 +52,32 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
                    std::string(kSearchingTextAfter));
 
-    for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms}}) {
+    // The request to end comes last: after it the application is done.
+    for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
+                          Case{"the program asked to end 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
         StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
         form.UseFileSystemOf(files);
 
         // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
-        std::thread statusReader([&] {
+        std::atomic<Clock::rep> endAsked{0};
+        std::thread statusReader([&, windowThread = GetCurrentThreadId()] {
             std::this_thread::sleep_for(2s);
             statusDuringStall = remote::StatusBarText(form.StatusBar1.Handle());
+            if (!c.endInstead) return;
+            std::this_thread::sleep_for(c.stopAfter - 2s);
+            // What a close leaves for the message pass, without the close's saving of the
+            // settings beside this test program.
+            endAsked = Clock::now().time_since_epoch().count();
+            PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
         });
         Clock::time_point start = Clock::now();
         Clock::time_point end;
         std::chrono::microseconds longestWait{};
         Clock::time_point escPressed;
         {
-            ResponsivenessWatch watch(form.Handle(), c.escAfter);
+            ResponsivenessWatch watch(form.Handle(), c.endInstead ? 0ms : c.stopAfter);
             SendMessageW(form.Button11.Handle(), BM_CLICK, 0, 0);
             end = Clock::now();
             watch.Stop();
@@ -88,14 +98,17 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             });
         };
         EXPECT_EQ(listed(L"top.jww"), 1);
-        if (c.escAfter.count() == 0) {
+        if (c.stopAfter.count() == 0) {
             EXPECT_GE(end - start, kStall - 1s) << "the folder answered only after its stall";
             EXPECT_EQ(lines.size(), 3u);
             EXPECT_EQ(listed(L"b.jww"), 1);
             EXPECT_EQ(listed(L"c.jww"), 1);
         } else {
-            ASSERT_NE(escPressed, Clock::time_point{});
-            EXPECT_LT(end - escPressed, 100ms) << "Esc to the finishing text";
+            const Clock::time_point stopped =
+                c.endInstead ? Clock::time_point(Clock::duration(endAsked.load())) : escPressed;
+            ASSERT_NE(stopped, Clock::time_point{});
+            EXPECT_LT(end - stopped, 100ms) << "to the finishing text";
+            if (c.endInstead) EXPECT_TRUE(application.Terminated());
             EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
             EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
         }
