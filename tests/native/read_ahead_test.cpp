@@ -270,7 +270,9 @@ TEST(ReadAhead, AFolderThatFailsToReadIsReadOnceMoreAndThenItsErrorEndsTheSearch
         ScriptedSearch failing;
         WideTree(failing);
         failing.failingReads[u"C:\\wide\\s7\\"] = 2;
+        const std::optional<std::size_t> threadsBefore = ThreadCount();
         EXPECT_THROW(Search(failing, {inFlight}), std::runtime_error);
+        EXPECT_TRUE(ThreadsBackTo(threadsBefore)) << "threads still reading end by themselves";
         EXPECT_EQ(failing.openScans, 0);
     }
 }

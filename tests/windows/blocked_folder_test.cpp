@@ -108,7 +108,9 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
                 c.endInstead ? Clock::time_point(Clock::duration(endAsked.load())) : escPressed;
             ASSERT_NE(stopped, Clock::time_point{});
             EXPECT_LT(end - stopped, 100ms) << "to the finishing text";
-            if (c.endInstead) EXPECT_TRUE(application.Terminated());
+            if (c.endInstead) {
+                EXPECT_TRUE(application.Terminated());
+            }
             EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
             EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
         }
