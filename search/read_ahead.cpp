@@ -63,7 +63,7 @@ struct FolderReadAhead::Shared {
     std::set<Job*, SoonerInWalk> queue;  // asked for and not started, soonest first
     std::set<Job*, SoonerInWalk> ahead;  // every job, soonest first
     WalkOrder walkAt;                    // the folder the walk took last
-    std::size_t jobLimit = kFoldersPerThread;
+    std::size_t jobLimit = kFewestFoldersAhead;
     std::size_t heldEntries = 0;
     std::size_t heldBytes = 0;
     ReadAheadFigures figures;
@@ -162,8 +162,14 @@ FolderReadAhead::Shared::Job::State FolderReadAhead::Shared::Read(Job& job) {
         job.openTime = Clock::now() - start;
         DirectoryEntry entry;
         while (!stopping && scan->Next(entry)) {
-            job.bytes += BytesOf(entry);
-            job.entries.push_back(std::move(entry));
+            // The walk reads the names of folders and drawings only. Most entries of a tree
+            // are other files: a copy of each name would cost an allocation here and its
+            // release on the window's thread, under one lock of the heap.
+            if ((entry.attributes & file_attribute::kDirectory) != 0 || HasDrawingExtension(entry.name))
+                job.entries.push_back(entry);
+            else
+                job.entries.push_back({{}, entry.attributes, entry.lastWriteTime});
+            job.bytes += BytesOf(job.entries.back());
         }
         if (!stopping) return Job::State::kDone;
     } catch (...) {
@@ -256,7 +262,7 @@ void FolderReadAhead::StartWanted() {
             std::lock_guard lock(shared_->mutex);
             number = shared_->busy.size();
             shared_->busy.push_back(false);
-            shared_->jobLimit = (number + 1) * kFoldersPerThread;
+            shared_->jobLimit = std::max((number + 1) * kFoldersPerThread, kFewestFoldersAhead);
         }
         try {
             threads_.emplace_back(&FolderReadAhead::Work, shared_, number);
@@ -264,7 +270,7 @@ void FolderReadAhead::StartWanted() {
             // The system refuses another thread: the search goes on with those it has.
             std::lock_guard lock(shared_->mutex);
             shared_->busy.pop_back();
-            shared_->jobLimit = std::max<std::size_t>(number, 1) * kFoldersPerThread;
+            shared_->jobLimit = std::max(number * kFoldersPerThread, kFewestFoldersAhead);
             if (number > 0) wanted_ = static_cast<int>(number);
             return;
         }
@@ -289,22 +295,28 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
         std::u16string path;
         Shared::WalkOrder order;
     };
-    std::vector<Folder> unplanned;
+    std::size_t room = 0;
     {
         std::lock_guard lock(shared_->mutex);
         if (!shared_->readAhead) return;
+        // Asked for in batches: a thread woken for each folder the walk takes would cost
+        // the window's thread a call to the system for each, under Wine one to its server.
+        if (shared_->jobs.size() + shared_->jobLimit / 4 > shared_->jobLimit) return;
+        room = shared_->jobLimit - shared_->jobs.size();
     }
+    std::vector<std::pair<FolderWorkList::Node, Folder>> unplanned;
     FolderWorkList::Node node = visiting;
-    for (std::size_t step = 0; step < threads_.size() * 2; ++step) {
+    for (std::size_t step = 0; step < room * 2 && unplanned.size() < room; ++step) {
         node = workList_.NextInWalk(node);
         if (node == FolderWorkList::kNoNode) break;
-        if (planned_.insert(node).second)
-            unplanned.push_back({workList_.PathsOf(node).wide, workList_.SiblingNumbers(node)});
+        if (planned_.count(node) == 0)
+            unplanned.push_back({node, {workList_.PathsOf(node).wide, workList_.SiblingNumbers(node)}});
     }
     if (unplanned.empty()) return;
     {
         std::lock_guard lock(shared_->mutex);
-        for (Folder& folder : unplanned) shared_->AskFor(std::move(folder.path), std::move(folder.order), false);
+        for (auto& [asked, folder] : unplanned)
+            if (shared_->AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
     }
     shared_->workArrived.notify_all();
 }
@@ -333,7 +345,7 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
     Shared::Job* job = s.AskFor(folder, order, true);
     const auto answered = [job] { return job->state == State::kDone || job->state == State::kFailed; };
     if (readAhead && !answered()) ++s.figures.waits;
-    s.workArrived.notify_all();
+    if (job->state == State::kQueued) s.workArrived.notify_all();
     if (!WaitFor(lock, answered, wait)) return std::nullopt;
     // A read that failed (a server dropping a connection) is made once more.
     if (job->state == State::kFailed && !job->retried) {
@@ -345,6 +357,7 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
         if (!WaitFor(lock, answered, wait)) return std::nullopt;
     }
 
+    const bool heldFull = s.heldEntries >= kHeldEntryLimit;
     std::vector<DirectoryEntry> entries;
     std::exception_ptr error = job->error;
     if (job->state == State::kDone) {
@@ -358,8 +371,10 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
     s.Forget(job);
     s.walkAt = std::max(s.walkAt, std::move(order));
     s.ForgetPassed();
+    // Room for more, when the bound on what is held kept folders asked for from being read.
+    const bool heldBack = heldFull && !s.queue.empty();
     lock.unlock();
-    s.workArrived.notify_all();  // room for more when the bounds held the threads back
+    if (heldBack) s.workArrived.notify_all();
     if (error) std::rethrow_exception(error);
     return entries;
 }

@@ -53,6 +53,8 @@ public:
     // Folders asked for, read or being read, per thread: room to run ahead of the walk,
     // little read for a search that Esc ends.
     static constexpr std::size_t kFoldersPerThread = 16;
+    // And at least this many, so that one thread reading a local drive keeps well ahead.
+    static constexpr std::size_t kFewestFoldersAhead = 64;
     // Threads that ended searches left in calls, in the whole program: past this a search
     // starts a thread of its own only as they end, and waits (Esc still ends it).
     static constexpr int kMostLeftInCalls = 32;

@@ -51,6 +51,19 @@ struct FolderIdentity {
 // The drawing files' extension, ASCII: every text form of it is spelled alike.
 inline constexpr std::u16string_view kDrawingExtension = u".jww";
 
+// True when the name itself ends in ".jww" in any letter case; the system's pattern also
+// matches longer extensions through their short 8.3 names.
+inline bool HasDrawingExtension(std::u16string_view name) {
+    if (name.size() < kDrawingExtension.size()) return false;
+    std::u16string_view tail = name.substr(name.size() - kDrawingExtension.size());
+    for (std::size_t i = 0; i < kDrawingExtension.size(); ++i) {
+        char16_t c = tail[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+        if (c != kDrawingExtension[i]) return false;
+    }
+    return true;
+}
+
 enum class ScanPattern {
     kAllEntries,    // "*.*"
     kDrawingFiles,  // "*" and kDrawingExtension

@@ -16,21 +16,6 @@ void AddUp(ReadAheadFigures& total, const ReadAheadFigures& tree) {
     total.peakBytes = std::max(total.peakBytes, tree.peakBytes);
 }
 
-}  // namespace
-
-bool HasDrawingExtension(std::u16string_view name) {
-    if (name.size() < kDrawingExtension.size()) return false;
-    std::u16string_view tail = name.substr(name.size() - kDrawingExtension.size());
-    for (std::size_t i = 0; i < kDrawingExtension.size(); ++i) {
-        char16_t c = tail[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-        if (c != kDrawingExtension[i]) return false;
-    }
-    return true;
-}
-
-namespace {
-
 bool IsDrawingFile(const DirectoryEntry& entry) {
     return (entry.attributes & file_attribute::kDirectory) == 0 && HasDrawingExtension(entry.name);
 }

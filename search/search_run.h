@@ -78,7 +78,3 @@ private:
     std::string shownWhileWaiting_;
     std::optional<FolderReader> reader_;  // while a folder tree is walked
 };
-
-// True when the name itself ends in ".jww" in any letter case; the system's pattern also
-// matches longer extensions through their short 8.3 names.
-bool HasDrawingExtension(std::u16string_view name);
