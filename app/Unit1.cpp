@@ -11,6 +11,7 @@
 #include "func/utf16.h"
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
+#include "settings/folder_line_win.h"
 #include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/application.h"
@@ -138,6 +139,13 @@ void TForm1::FormShow() {
 
 void TForm1::FormClose() { SaveSettings(SettingsFileWide); }
 
+void TForm1::OnEndSession() {
+    // Signing out ends the program without a close: the settings are kept as a close keeps
+    // them, and a running search stops at its next folder.
+    SaveSettings(SettingsFileWide);
+    Aborted = true;
+}
+
 void TForm1::LoadSettings(const std::wstring& path) {
     try {
         std::optional<std::string> bytes = ReadSettingsFile(path);
@@ -147,8 +155,9 @@ void TForm1::LoadSettings(const std::wstring& path) {
         SetTop(settings.top);
         SetWidth(settings.width);
         SetHeight(settings.height);
+        loadedFolderLines_ = settings.folders;
         for (int number = 1; number <= kFolderBoxCount; ++number)
-            Box(number).SetText(settings.folders[static_cast<std::size_t>(number - 1)]);
+            Box(number).SetWideText(BoxTextForLine(settings.folders[static_cast<std::size_t>(number - 1)]));
     } catch (...) {
         // A settings file that cannot be read leaves what was set so far; nothing is said.
     }
@@ -160,8 +169,10 @@ void TForm1::SaveSettings(const std::wstring& path) {
     try {
         winui::Bounds bounds = GetBounds();
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
-        for (int number = 1; number <= kFolderBoxCount; ++number)
-            settings.folders[static_cast<std::size_t>(number - 1)] = Box(number).Text();
+        for (int number = 1; number <= kFolderBoxCount; ++number) {
+            const auto box = static_cast<std::size_t>(number - 1);
+            settings.folders[box] = FolderLineFor(Box(number).WideText(), loadedFolderLines_[box]);
+        }
         WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.

@@ -71,6 +71,7 @@ private:
 
     void OnShow() override { FormShow(); }
     void OnClose() override { FormClose(); }
+    void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
 
@@ -90,6 +91,9 @@ private:
     // form in SettingsFile, and the settings must still be found there.
     std::wstring SettingsFileWide;
     bool Aborted = false;
+    // The folder lines as the settings file held them at the first show: a folder that
+    // has neither a code page 932 name nor a short form is written back as it was read.
+    std::array<std::string, kFolderBoxCount> loadedFolderLines_;
 
     std::array<winui::Edit*, kFolderBoxCount> boxes_{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5,
                                                     &Edit6, &Edit7, &Edit8, &Edit9, &Edit10};

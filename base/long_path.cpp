@@ -6,7 +6,38 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
+// The names between the separators, the drive or server included.
+template <typename Visit>
+void ForEachName(std::u16string_view path, Visit visit) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of(u"\\/", start);
+        if (end == std::u16string_view::npos) end = path.size();
+        visit(path.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 }  // namespace
+
+bool IsPlainFullPath(std::u16string_view path) {
+    if (path.find(u'/') != std::u16string_view::npos) return false;
+    const bool drivePath = path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == u':' && path[2] == u'\\';
+    const bool sharePath = path.size() >= 3 && path[0] == u'\\' && path[1] == u'\\' && path[2] != u'?' &&
+                           path[2] != u'.' && path[2] != u'\\';
+    if (!drivePath && !sharePath) return false;
+    bool plain = true;
+    ForEachName(path, [&](std::u16string_view name) { plain = plain && name != u"." && name != u".."; });
+    return plain;
+}
+
+bool HasNameEndingInDotOrBlank(std::u16string_view path) {
+    bool found = false;
+    ForEachName(path, [&](std::u16string_view name) {
+        found = found || (!name.empty() && name != u"." && name != u".." && (name.back() == u'.' || name.back() == u' '));
+    });
+    return found;
+}
 
 std::u16string ExtendedLengthPath(std::u16string_view fullPath) {
     const bool beginsWithTwoSeparators = fullPath.size() >= 2 && IsSeparator(fullPath[0]) && IsSeparator(fullPath[1]);

@@ -6,6 +6,11 @@
 #include "base/long_path.h"
 
 std::wstring FileSystemPath(std::wstring_view path) {
+    if (IsPlainFullPath(AsU16(path))) {
+        if (path.size() >= kLongPathFrom || HasNameEndingInDotOrBlank(AsU16(path)))
+            return std::wstring(AsWide(ExtendedLengthPath(AsU16(path))));
+        return std::wstring(path);
+    }
     if (path.size() < kLongPathFrom) return std::wstring(path);
     std::wstring input(path);
     DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
-// The path as the file system functions take it: one of kLongPathFrom characters or more
-// is made absolute first (the extended-length form is taken literally: no ".", "..", "/"
-// or current folder is resolved in it) and then put in that form; a shorter one stays as it is.
+// The path as the file system functions take it. A plain full path (IsPlainFullPath) goes
+// as it is into the extended-length form when it is kLongPathFrom characters or longer or
+// holds a name ending in "." or a blank, so that every name reaches the system unchanged.
+// Any other path of kLongPathFrom characters or more is made absolute first (the extended
+// form is taken literally: no ".", "..", "/" or current folder is resolved in it) and then
+// put in that form; a shorter one stays as it is.
 std::wstring FileSystemPath(std::wstring_view path);

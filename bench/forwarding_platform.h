@@ -9,6 +9,7 @@ public:
     explicit ForwardingPlatform(SearchPlatform& inner) : inner_(inner) {}
 
     std::string ToText(std::u16string_view name, bool& exact) override { return inner_.ToText(name, exact); }
+    std::u16string FullPath(const std::u16string& path) override { return inner_.FullPath(path); }
     bool IsFolder(const std::u16string& path) override { return inner_.IsFolder(path); }
     bool OnNetworkDrive(const std::u16string& folder) override { return inner_.OnNetworkDrive(folder); }
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
@@ -17,7 +18,9 @@ public:
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override {
         return inner_.Scan(folder, pattern);
     }
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override { return inner_.ToLocalStamp(lastWriteTime); }
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override {
+        return inner_.ToLocalStamp(lastWriteTime);
+    }
     DateTimeSeparators Separators() override { return inner_.Separators(); }
     bool EscHeldDown() override { return inner_.EscHeldDown(); }
     void PassMessages() override { inner_.PassMessages(); }

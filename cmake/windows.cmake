@@ -19,6 +19,7 @@ add_library(quillmere_windows STATIC
   base/long_path_win.cpp
   search/search_platform_win.cpp
   results/collation_win.cpp
+  settings/folder_line_win.cpp
   settings/settings_file_win.cpp
   settings/temporary_file_win.cpp
 )

@@ -3,17 +3,6 @@
 #include "func/Func_.h"
 #include "func/cp932.h"
 
-LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime) {
-    LocalStamp stamp;
-    stamp.year = 1980 + (dosDate >> 9);
-    stamp.month = (dosDate >> 5) & 0x0F;
-    stamp.day = dosDate & 0x1F;
-    stamp.hour = dosTime >> 11;
-    stamp.minute = (dosTime >> 5) & 0x3F;
-    stamp.second = (dosTime & 0x1F) * 2;
-    return stamp;
-}
-
 namespace {
 
 bool IsSingleByteCharacter(std::string_view text) {
@@ -26,6 +15,26 @@ void AppendNumber(std::string& out, int value, int digits) {
     out += number;
 }
 
+// "yyyy/mm/dd hh:mm:ss" with the regional separators; kUnknownDigit for every digit
+// without a stamp.
+void AppendStamp(std::string& line, const std::optional<LocalStamp>& stamp, DateTimeSeparators separators) {
+    struct Field {
+        int value;
+        int digits;
+        char before;
+    };
+    const LocalStamp shown = stamp.value_or(LocalStamp{});
+    const Field fields[] = {{shown.year, 4, 0},    {shown.month, 2, separators.date}, {shown.day, 2, separators.date},
+                            {shown.hour, 2, ' '}, {shown.minute, 2, separators.time}, {shown.second, 2, separators.time}};
+    for (const Field& field : fields) {
+        if (field.before != 0) line += field.before;
+        if (stamp)
+            AppendNumber(line, field.value, field.digits);
+        else
+            line.append(static_cast<std::size_t>(field.digits), kUnknownDigit);
+    }
+}
+
 }  // namespace
 
 DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator) {
@@ -35,21 +44,11 @@ DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::s
     return separators;
 }
 
-std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separators,
+std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSeparators separators,
                             std::string_view name, std::string_view folder) {
     std::string line;
     line.reserve(kNameColumnWidth + kResultSeparator.size() + folder.size() + 2 * name.size());
-    AppendNumber(line, stamp.year, 4);
-    line += separators.date;
-    AppendNumber(line, stamp.month, 2);
-    line += separators.date;
-    AppendNumber(line, stamp.day, 2);
-    line += ' ';
-    AppendNumber(line, stamp.hour, 2);
-    line += separators.time;
-    AppendNumber(line, stamp.minute, 2);
-    line += separators.time;
-    AppendNumber(line, stamp.second, 2);
+    AppendStamp(line, stamp, separators);
     line += kStampDash;
     line += name;
     line += Spaces(kNameColumnWidth - static_cast<std::int32_t>(line.size()));

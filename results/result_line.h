@@ -3,6 +3,7 @@
 // separator, then the full path. Every length is a count of code page 932 bytes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,14 +25,14 @@ inline constexpr std::string_view kResultSeparator = "\x20\x84\xAA\x84\xAA\x20";
 // The name column (date, time, dash and name) is padded with blanks to this many bytes.
 inline constexpr std::int32_t kNameColumnWidth = 60;
 
-// The stamp of the two-second form kept by FAT directory entries (FileTimeToDosDateTime).
-LocalStamp StampFromDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime);
-
 // Separators from the regional settings' texts: each one single-byte character, or else "/" and ":".
 DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator);
 
 // The result line for the file `name` found under `folder` (which ends in a separator).
-std::string BuildResultLine(const LocalStamp& stamp, DateTimeSeparators separators,
+// Without a stamp (the system could not give the file's time as a date of four-digit
+// years) every digit of the stamp is kUnknownDigit: the columns stay, and no real date is
+// claimed.
+std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSeparators separators,
                             std::string_view name, std::string_view folder);
 
 // Where the full path of a line begins: just after its first result separator, or npos.
@@ -42,6 +43,8 @@ std::size_t PathStartOfLine(std::string_view line);
 inline constexpr std::size_t kStampLength = 19;
 inline constexpr std::string_view kStampDash = " - ";
 inline constexpr std::size_t kStampAndDashLength = kStampLength + kStampDash.size();
+// Stands for each digit of a stamp that cannot be shown; such lines sort before all others.
+inline constexpr char kUnknownDigit = '?';
 
 // The line's stamp, dash and name, which a blank follows; the whole line when it is not
 // of the built form. `pathStart` is where its full path begins.

@@ -1,7 +1,6 @@
 #include "results/result_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "func/cp932.h"
@@ -13,15 +12,36 @@
 
 namespace {
 
-// The stamp's separator bytes are at fixed places, the rest are digits.
-bool HasStampLayout(std::string_view line) {
-    if (line.size() < kStampLength) return false;
+bool IsStampSeparatorPlace(std::size_t i) { return i == 4 || i == 7 || i == 10 || i == 13 || i == 16; }
+
+// A line's stamp as one number and the bytes of its five separators; nothing when the line
+// does not begin with a stamp. The fourteen digits make the number, so that numbers
+// order as the stamps' texts do; a stamp that could not be shown is 0, before them all.
+struct StampValue {
+    std::uint64_t number = 0;
+    std::uint64_t separators = 0;
+};
+
+std::optional<StampValue> StampOf(std::string_view line) {
+    if (line.size() < kStampLength) return std::nullopt;
+    StampValue stamp;
+    std::size_t digits = 0, unknown = 0;
     for (std::size_t i = 0; i < kStampLength; ++i) {
-        bool separatorPlace = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
-        bool digit = line[i] >= '0' && line[i] <= '9';
-        if (separatorPlace == digit) return false;
+        auto byte = static_cast<unsigned char>(line[i]);
+        if (IsStampSeparatorPlace(i)) {
+            if (byte >= '0' && byte <= '9') return std::nullopt;
+            stamp.separators = (stamp.separators << 8) | byte;
+        } else if (byte >= '0' && byte <= '9') {
+            stamp.number = stamp.number * 10 + (byte - '0');
+            ++digits;
+        } else if (byte == kUnknownDigit) {
+            ++unknown;
+        } else {
+            return std::nullopt;
+        }
     }
-    return true;
+    if (unknown != 0 && digits != 0) return std::nullopt;  // no stamp is partly known
+    return stamp;
 }
 
 // What the sort needs of a line, kept side by side so that it compares without visiting
@@ -55,28 +75,19 @@ SortKey MakeSortKey(std::string_view line, std::uint32_t index, StampLayouts& la
     SortKey key;
     key.index = index;
     key.layout = kNoLayout;
-    if (!HasStampLayout(line)) return key;
-    std::uint64_t separators = 0;  // the five separator bytes
-    for (std::size_t i = 0; i < kStampLength; ++i) {
-        auto byte = static_cast<unsigned char>(line[i]);
-        if (byte >= '0' && byte <= '9') key.stamp = key.stamp * 10 + (byte - '0');
-        else separators = (separators << 8) | byte;
-    }
-    key.layout = layouts.NumberOf(separators);
+    std::optional<StampValue> stamp = StampOf(line);
+    if (!stamp) return key;
+    key.stamp = stamp->number;
+    key.layout = layouts.NumberOf(stamp->separators);
     return key;
 }
 
 }  // namespace
 
 int CompareResultLines(std::string_view a, std::string_view b, const LineCollation& collation) {
-    if (HasStampLayout(a) && HasStampLayout(b)) {
-        bool sameSeparators = true;
-        for (std::size_t i : {4, 7, 10, 13, 16}) sameSeparators = sameSeparators && a[i] == b[i];
-        if (sameSeparators) {
-            int stampOrder = std::memcmp(a.data(), b.data(), kStampLength);
-            if (stampOrder != 0) return stampOrder;
-        }
-    }
+    std::optional<StampValue> stampA = StampOf(a), stampB = StampOf(b);
+    if (stampA && stampB && stampA->separators == stampB->separators && stampA->number != stampB->number)
+        return stampA->number < stampB->number ? -1 : 1;
     return collation.Compare(a, b);
 }
 

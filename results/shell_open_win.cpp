@@ -2,10 +2,14 @@
 
 #include <shellapi.h>
 
+#include "base/cp932_convert_win.h"
+#include "base/long_path.h"
 #include "base/long_path_win.h"
 
 std::wstring ShellPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH) return path;
+    // The shell tidies a path as the file system functions do: a name ending in "." or a
+    // blank would lose that ending, so such a path goes over in its short form too.
+    if (path.size() < MAX_PATH && !HasNameEndingInDotOrBlank(AsU16(path))) return path;
     std::wstring extended = FileSystemPath(path);
     DWORD needed = GetShortPathNameW(extended.c_str(), nullptr, 0);
     if (needed == 0) return path;

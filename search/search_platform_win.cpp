@@ -62,6 +62,18 @@ std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact)
     return NarrowToCp932(AsWide(name), &exact);
 }
 
+std::u16string WindowsSearchPlatform::FullPath(const std::u16string& path) {
+    if (path.starts_with(u"\\\\?\\")) return path;  // taken literally by the system too
+    const std::wstring input(AsWide(path));
+    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return std::u16string(AsU16(full));
+}
+
 bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
     DWORD attributes = GetFileAttributesW(FileSystemPath(AsWide(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -97,17 +109,15 @@ std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string&
     return std::make_unique<WindowsDirectoryScan>(path);
 }
 
-LocalStamp WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
+std::optional<LocalStamp> WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
     FILETIME utc = ToFileTime(lastWriteTime);
     FILETIME local{};
-    WORD dosDate = 0, dosTime = 0;
-    if (FileTimeToLocalFileTime(&utc, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime))
-        return StampFromDosDateTime(dosDate, dosTime);
-
-    // Outside the years 1980 to 2107 that the two-second form holds: show the local time
-    // itself, in the same two-second steps.
     SYSTEMTIME time{};
-    if (!FileTimeToSystemTime(&local, &time)) return LocalStamp{};
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time) || time.wYear > 9999)
+        return std::nullopt;
+    // In the two-second steps that FAT keeps, whatever the file system: a file copied
+    // between drives shows the same time on both. (FileTimeToDosDateTime gives the same
+    // for 1980 to 2107, but Wine's does not refuse the years after.)
     return LocalStamp{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond & ~1};
 }
 

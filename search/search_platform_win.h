@@ -24,11 +24,12 @@ public:
     explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});
 
     std::string ToText(std::u16string_view name, bool& exact) override;
+    std::u16string FullPath(const std::u16string& path) override;
     bool IsFolder(const std::u16string& path) override;
     bool OnNetworkDrive(const std::u16string& folder) override;
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators_; }
     bool EscHeldDown() override;
     void PassMessages() override;

@@ -78,6 +78,9 @@ public:
     virtual ~SearchPlatform() = default;
     // The name in code page 932; `exact` is false when a character had no form there.
     virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
+    // The path as a full one, against the current folder at this moment; an extended-length
+    // path ("\\?\...") as it is.
+    virtual std::u16string FullPath(const std::u16string& path) = 0;
     virtual bool IsFolder(const std::u16string& path) = 0;
     // Whether `folder` lies on another machine (a share or a drive mapped to one), where
     // each directory search waits on round trips to it.
@@ -87,7 +90,9 @@ public:
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
     // that yields nothing when the folder cannot be listed. Each thread uses its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
-    virtual LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) = 0;
+    // The local time of a last-write time; nothing when the system cannot give it as a
+    // date with a year of four digits.
+    virtual std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;
     virtual bool EscHeldDown() = 0;
     // Lets the application handle every waiting message.

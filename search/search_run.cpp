@@ -41,17 +41,19 @@ void SearchRun::Run() {
 
 bool SearchRun::WalkBox(const std::u16string& boxText) {
     if (boxText.empty()) return true;
-
-    // The box's own text is walked; its code page 932 form, with "?" for what it cannot
-    // hold, is only shown.
-    FolderPaths root{{}, boxText, true};
-    root.text = platform_.ToText(boxText, root.textNamesIt);
     // A folder typed without its trailing separator is walked as if it had one: appending
     // the patterns to the bare name would search its parent instead.
-    if (!utf16::EndsWithSeparator(root.wide)) {
-        root.text += '\\';
-        root.wide += u'\\';
-    }
+    std::u16string typed = boxText;
+    if (!utf16::EndsWithSeparator(typed)) typed += u'\\';
+    // The box's folder as a full path, once: a relative text must go on naming the same
+    // folder, and its files the same files, whatever moves the current folder later.
+    // (The full path is made from the process's current folder, without the file system.)
+    FolderPaths root{{}, platform_.FullPath(typed), true};
+
+    // The lines show the box's own text, in code page 932 with "?" for what it cannot
+    // hold; where that does not name the files, each file keeps its real path.
+    root.text = platform_.ToText(typed, root.textNamesIt);
+    root.textNamesIt = root.textNamesIt && root.wide == typed;
 
     // The reader and any threads it started end with the tree, however the walk ends.
     reader_.emplace(*files_, workList_, readAheadChoice_);
@@ -64,9 +66,9 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
         bool onNetwork = false;
     };
     std::optional<BoxFolder> box = reader_->Call<BoxFolder>(
-        [boxText, rootPath = root.wide](SearchPlatform& files) {
+        [rootPath = root.wide](SearchPlatform& files) {
             BoxFolder found;
-            found.isFolder = files.IsFolder(boxText);
+            found.isFolder = files.IsFolder(rootPath);
             found.onNetwork = found.isFolder && files.OnNetworkDrive(rootPath);
             return found;
         },

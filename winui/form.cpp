@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/cp932_convert_win.h"
+#include "base/window_edges.h"
 
 #include "winui/application.h"
 #include "winui/control.h"
@@ -81,6 +82,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: return MsgSysCommand(message, wParam, lParam);
     case WM_SETTINGCHANGE: return MsgSettingChange(message, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return MsgWindowPosChanged(message, wParam, lParam);
+    case WM_ENDSESSION: return MsgEndSession(wParam);
     default: return Default(message, wParam, lParam);
     }
 }
@@ -104,7 +106,14 @@ LRESULT Form::MsgClose() {
 LRESULT Form::MsgSize(WPARAM wParam, LPARAM lParam) {
     // A window started minimised and restored by other means than its system menu or
     // task-bar entry (ShowWindow from another program) still gets its OnShow.
-    if (!shown_ && wParam != SIZE_MINIMIZED && IsWindowVisible(Handle())) RunOnShow();
+    if (!shown_ && wParam != SIZE_MINIMIZED && IsWindowVisible(Handle())) {
+        RunOnShow();
+        // OnShow may have given the window other bounds: this message's size is old news.
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        OnResize(client.right, client.bottom);
+        return 0;
+    }
     OnResize(LOWORD(lParam), HIWORD(lParam));
     return 0;
 }
@@ -148,6 +157,17 @@ LRESULT Form::MsgWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
+LRESULT Form::MsgEndSession(WPARAM wParam) {
+    // FALSE: another program refused and the session goes on.
+    if (!wParam) return 0;
+    OnEndSession();
+    // The system may end the process as soon as this returns; if it does not, the program
+    // ends as after a close.
+    Application* application = Application::Current();
+    if (application && application->MainWindow() == Handle()) application->Terminate();
+    return 0;
+}
+
 void Form::Show(int showCommand) {
     if (IsMinimisingCommand(showCommand)) {
         ShowWindow(Handle(), showCommand);
@@ -179,22 +199,23 @@ Bounds Form::GetBounds() const {
     } else {
         GetWindowRect(Handle(), &rect);
     }
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    return {rect.left, rect.top, SpanBetween(rect.left, rect.right), SpanBetween(rect.top, rect.bottom)};
 }
 
 void Form::SetBounds(const Bounds& bounds) {
+    const WindowEdges edges = EdgesOfBounds(bounds.left, bounds.top, bounds.width, bounds.height);
     if (IsIconic(Handle())) {
         // A minimised window keeps the new bounds for when it is restored.
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
         GetWindowPlacement(Handle(), &placement);
-        placement.rcNormalPosition = {bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+        placement.rcNormalPosition = {edges.left, edges.top, edges.right, edges.bottom};
         POINT offset = WorkAreaOffset(Handle());
         OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
         SetWindowPlacement(Handle(), &placement);
         return;
     }
-    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+    SetWindowPos(Handle(), nullptr, edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -55,6 +55,9 @@ protected:
     virtual void OnClose() {}
     virtual void OnResize(int /*clientWidth*/, int /*clientHeight*/) {}
     virtual void OnSettingChange() {}
+    // The user signs out or the system shuts down: the program ends without a close, so
+    // whatever a close keeps must be kept here.
+    virtual void OnEndSession() {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -68,6 +71,7 @@ private:
     LRESULT MsgSysCommand(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgSettingChange(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT MsgEndSession(WPARAM wParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     void RunOnShow();

@@ -27,6 +27,9 @@ ListBox::~ListBox() {
         SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
 }
 
+// Bit 30 of a key message: the key was already down, so this is a repeat.
+constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+
 // Enter on a line: the main window handles its keys as a dialog does, which would take
 // Enter for a default button that it does not have unless the list asks for the key.
 LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -40,6 +43,9 @@ LRESULT CALLBACK ListBox::KeyProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     case WM_KEYDOWN:
         if (wParam != VK_RETURN) break;
+        // Only a fresh press opens: a held key repeats, and each repeat would start the
+        // drawing's program once more.
+        if ((lParam & kKeyWasDown) != 0) return 0;
         CallReportingErrors([list] {
             if (list->OnEnterKey) list->OnEnterKey();
         });

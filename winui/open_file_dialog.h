@@ -23,6 +23,7 @@ struct OpenFileDialogSettings {
 // system names them, so a folder with no code page 932 form is still found and kept. The
 // result is the name exactly as the dialog gives it;
 // a name that does not fit its 260-character buffer makes the dialog fail, as a cancel does.
+// The process's current folder is the same after the dialog as before.
 std::optional<std::wstring> RunOpenFileDialog(HWND owner, const OpenFileDialogSettings& settings,
                                               const std::wstring& initialFolder);
 

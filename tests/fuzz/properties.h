@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Reading any bytes as a settings file gives settings that are written and read back the same.
+// Reading any bytes as a settings file gives settings that are written and read back the
+// same, and bounds that make a window without overflow.
 std::string SettingsRoundTripFailure(std::string_view fileBytes);
 
 // TextToInt of any text: its value written in decimal reads back the same, leading blanks

@@ -26,4 +26,33 @@ TEST(ExtendedLengthPath, GivesTheFormThatPassesTheClassicLimit) {
     }
 }
 
+// Which paths go to the system as they are, and which of them need the extended form to
+// keep a name's final "." or blank.
+TEST(PlainFullPath, TellsPathsTheSystemNeedNotTidyAndNamesItWouldTrim) {
+    struct Case {
+        std::u16string_view path;
+        bool plain;
+        bool trimmedName;
+    };
+    const Case cases[] = {
+        {u"C:\\Work\\jww\\", true, false},
+        {u"C:\\Work\\foo.\\", true, true},
+        {u"C:\\Work\\foo \\a.jww", true, true},
+        {u"C:\\Work\\.hidden\\v1.2\\", true, false},
+        {u"\\\\server\\share\\x.\\", true, true},
+        {u"C:\\Work\\.\\jww\\", false, false},
+        {u"C:\\Work\\..\\jww\\", false, false},
+        {u"C:/Work/jww/", false, false},
+        {u"\\\\?\\C:\\foo.\\", false, true},
+        {u"relative.\\", false, true},
+        {u"C:relative", false, false},
+        {u"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        EXPECT_EQ(IsPlainFullPath(c.path), c.plain);
+        EXPECT_EQ(HasNameEndingInDotOrBlank(c.path), c.trimmedName);
+    }
+}
+
 }  // namespace

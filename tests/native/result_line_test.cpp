@@ -73,12 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildResultLineTest, NumbersArePaddedAndSeparatorsFollowSettings) {
     struct Case {
-        LocalStamp stamp;
+        std::optional<LocalStamp> stamp;
         DateTimeSeparators separators;
         std::string_view expectedStart;
     };
     const Case cases[] = {
         {kStamp, {'-', ':'}, "2004-03-09 07:05:02 - "},
+        // A time the system could not give as a date: the columns stay, no date is claimed.
+        {std::nullopt, kSlashColon, "\?\?\?\?/\?\?/\?\? \?\?:\?\?:\?\? - "},
+        {std::nullopt, {'.', '.'}, "\?\?\?\?.\?\?.\?\? \?\?.\?\?.\?\? - "},
         {kStamp, {'.', '.'}, "2004.03.09 07.05.02 - "},
         {LocalStamp{1980, 1, 1, 0, 0, 0}, kSlashColon, "1980/01/01 00:00:00 - "},
         {LocalStamp{2107, 12, 31, 23, 59, 58}, kSlashColon, "2107/12/31 23:59:58 - "},
@@ -88,29 +91,6 @@ TEST(BuildResultLineTest, NumbersArePaddedAndSeparatorsFollowSettings) {
         const std::string line = BuildResultLine(c.stamp, c.separators, "x.jww", "C:\\");
         EXPECT_EQ(line.substr(0, c.expectedStart.size()), c.expectedStart);
         EXPECT_EQ(line.size(), 60u + 6u + 3u + 5u);
-    }
-}
-
-TEST(StampFromDosDateTimeTest, DecodesFatDateAndTimeWords) {
-    struct Case {
-        std::uint16_t date, time;
-        LocalStamp expected;
-    };
-    const Case cases[] = {
-        {0x3069, 0x38A1, {2004, 3, 9, 7, 5, 2}},   // the word holds seconds / 2 = 1
-        {0x2F81, 0x93C0, {2003, 12, 1, 18, 30, 0}},
-        {0x0021, 0x0000, {1980, 1, 1, 0, 0, 0}},
-        {0xFF9F, 0xBF7D, {2107, 12, 31, 23, 59, 58}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.date << " " << c.time);
-        const LocalStamp s = StampFromDosDateTime(c.date, c.time);
-        EXPECT_EQ(s.year, c.expected.year);
-        EXPECT_EQ(s.month, c.expected.month);
-        EXPECT_EQ(s.day, c.expected.day);
-        EXPECT_EQ(s.hour, c.expected.hour);
-        EXPECT_EQ(s.minute, c.expected.minute);
-        EXPECT_EQ(s.second, c.expected.second);
     }
 }
 

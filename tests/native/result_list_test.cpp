@@ -353,6 +353,29 @@ TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
     EXPECT_EQ(Lines(sorted), (LineTexts{a, upperA, b}));
 }
 
+// A line whose time could not be shown is no date: it comes before every real one, the
+// oldest a file system can hold included, in both sorts; such lines among themselves by
+// the collation.
+TEST_F(ResultListTest, LinesWithoutAStampComeBeforeAllOthers) {
+    const std::string oldest = BuildResultLine(LocalStamp{1601, 1, 1, 9, 0, 0}, {}, "a.jww", "C:\\");
+    const std::string later = BuildResultLine(LocalStamp{2004, 3, 9, 7, 5, 2}, {}, "0.jww", "C:\\");
+    const std::string unknownB = BuildResultLine(std::nullopt, {}, "b.jww", "C:\\");
+    const std::string unknownA = BuildResultLine(std::nullopt, {}, "A.jww", "C:\\");
+    const LineTexts added{later, unknownB, oldest, unknownA};
+    const LineTexts expected{unknownA, unknownB, oldest, later};
+
+    for (const std::string& line : added) list.Add(File(line));
+    list.SetSorted(true);
+    EXPECT_EQ(Lines(list), expected);
+
+    ResultList sorted{collation};
+    sorted.SetSorted(true);
+    for (const std::string& line : added) sorted.Add(File(line));
+    EXPECT_EQ(Lines(sorted), expected);
+    EXPECT_LT(CompareResultLines(unknownB, oldest, collation), 0);
+    EXPECT_GT(CompareResultLines(oldest, unknownA, collation), 0);
+}
+
 // Counts what the sort asks of the collation.
 class CountingCollation : public LineCollation {
 public:
@@ -527,7 +550,7 @@ TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
         list.Add(std::move(file));
     }
     // A line of another stamp, before them all.
-    added.push_back(BuildResultLine({2001, 1, 1, 0, 0, 0}, {}, "old.jww", "C:\\"));
+    added.push_back(BuildResultLine(LocalStamp{2001, 1, 1, 0, 0, 0}, {}, "old.jww", "C:\\"));
     list.Add(File(added.back()));
 
     list.SetSorted(true);
@@ -591,7 +614,7 @@ TEST(LeadWeightsAheadTest, MakesWhatTheSortWouldMakeForLinesWhoseStampCameBefore
     const std::string longName = std::string(40, 'q') + ".jww";
     const LineTexts lines = {
         BuildResultLine(shared, {}, "first.jww", "C:\\"),              // the stamp's first line
-        BuildResultLine({2001, 2, 3, 4, 5, 6}, {}, "alone.jww", "C:\\"),  // a stamp of its own
+        BuildResultLine(LocalStamp{2001, 2, 3, 4, 5, 6}, {}, "alone.jww", "C:\\"),  // a stamp of its own
         BuildResultLine(shared, {}, "Second-One.jww", "C:\\"),
         "not a result line of the built form",
         BuildResultLine(shared, {}, longName, "C:\\"),                 // weights beyond those kept
@@ -660,7 +683,7 @@ TEST(CollationSortTest, AStepThatThrowsEndsTheSortWithItsHelperStoppedAndJoined)
     std::vector<std::size_t> pathStarts;
     for (int i = 0; i < 6000; ++i) {
         std::string name = "n" + std::to_string((i * 7919) % 6000) + ".jww";
-        lines.push_back(BuildResultLine({2010, 1, 1, 0, 0, 0}, {}, name, "C:\\"));
+        lines.push_back(BuildResultLine(LocalStamp{2010, 1, 1, 0, 0, 0}, {}, name, "C:\\"));
         pathStarts.push_back(lines.back().size() - 3 - name.size());
     }
     std::vector<std::uint32_t> elements(lines.size());

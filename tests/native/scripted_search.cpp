@@ -118,6 +118,12 @@ std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
     return text;
 }
 
+std::u16string ScriptedSearch::FullPath(const std::u16string& path) {
+    NoteThread();
+    const bool full = (path.size() >= 3 && path[1] == u':' && path[2] == u'\\') || path.starts_with(u"\\\\");
+    return full ? path : currentFolder + path;
+}
+
 bool ScriptedSearch::IsFolder(const std::u16string& path) {
     NoteFileCall(path);
     std::u16string folder = Lower(path);
@@ -179,7 +185,7 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
     return std::make_unique<ScriptedScan>(std::move(entries), openScans);
 }
 
-LocalStamp ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
+std::optional<LocalStamp> ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTime) {
     NoteThread();
     LocalStamp stamp;
     stamp.year = 2000;

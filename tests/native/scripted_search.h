@@ -73,6 +73,9 @@ public:
     ScriptedSearch& operator=(const ScriptedSearch&) = delete;
 
     std::string ToText(std::u16string_view name, bool& exact) override;
+    // A path that names no drive or share is taken to lie in this folder.
+    std::u16string currentFolder = u"C:\\Current\\";
+    std::u16string FullPath(const std::u16string& path) override;
     bool IsFolder(const std::u16string& path) override;
     bool onNetwork = false;  // every folder lies on a file server
     bool OnNetworkDrive(const std::u16string& folder) override {
@@ -84,7 +87,7 @@ public:
     // Linked folder path (ending in "\") to the folder path it leads to.
     std::map<std::u16string, std::u16string> links;
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
-    LocalStamp ToLocalStamp(std::uint64_t lastWriteTime) override;
+    std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators; }
     bool EscHeldDown() override;
     void PassMessages() override;

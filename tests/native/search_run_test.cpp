@@ -400,4 +400,24 @@ TEST_F(SearchRunTest, ABoxTextOutsideTheCodePageIsWalkedAsTheBoxHoldsIt) {
     EXPECT_EQ(results.At(1).widePath, u"D:\\\uB3C4\uBA74\\sub\\b.jww");
 }
 
+// A relative box is walked against the current folder of the moment its walk starts;
+// the lines show the box's text, and each file keeps the full path it was found at, so
+// that a current folder moved during the walk (a Browse dialog) changes neither.
+TEST_F(SearchRunTest, ARelativeBoxIsResolvedOnceWhenItsWalkStarts) {
+    platform.folders = {
+        {u"C:\\Current\\\u56F3\u9762\\", {File("a.jww"), Folder("sub")}},
+        {u"C:\\Current\\\u56F3\u9762\\sub\\", {File("b.jww")}},
+        {u"C:\\Elsewhere\\\u56F3\u9762\\", {File("wrong.jww"), Folder("sub")}},
+        {u"C:\\Elsewhere\\\u56F3\u9762\\sub\\", {File("wrong.jww")}},
+    };
+    platform.boxes[0] = u"\u56F3\u9762";  // 図面, without its separator
+    platform.onMessagePass = [&] { platform.currentFolder = u"C:\\Elsewhere\\"; };
+    run.Run();
+
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"\x90\x7D\x96\xCA\\a.jww", "\x90\x7D\x96\xCA\\sub\\b.jww"}));
+    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_EQ(results.At(0).widePath, u"C:\\Current\\\u56F3\u9762\\a.jww");
+    EXPECT_EQ(results.At(1).widePath, u"C:\\Current\\\u56F3\u9762\\sub\\b.jww");
+}
+
 }  // namespace

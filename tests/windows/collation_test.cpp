@@ -106,7 +106,7 @@ TEST(WindowsCollationTest, LinesOfOneStampSortAsTheComparisonOrdersThemPairByPai
 TEST(WindowsCollationTest, PrimaryWeightsOfALeadingPartBeginThoseOfTheLine) {
     WindowsCollation collation;
     for (const wchar_t* name : {L"plan.jww", L"ぷらーん.jww", L"ﾍﾟｰｼﾞ.jww", L"co-op.jww", L"図面.jww"}) {
-        std::string line = BuildResultLine({2010, 1, 1, 0, 0, 0}, {}, NarrowToCp932(name), "C:\\");
+        std::string line = BuildResultLine(LocalStamp{2010, 1, 1, 0, 0, 0}, {}, NarrowToCp932(name), "C:\\");
         std::string lead, whole;
         collation.AppendPrimaryWeights(LeadingPartOfLine(line, line.size() - 2 - NarrowToCp932(name).size()), lead);
         collation.AppendPrimaryWeights(line, whole);

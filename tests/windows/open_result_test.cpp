@@ -9,8 +9,10 @@
 #include <type_traits>
 
 #include "base/cp932_convert_win.h"
+#include "base/long_path_win.h"
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
+#include "browse_dialog.h"
 #include "running_program.h"
 
 namespace {
@@ -208,6 +210,58 @@ TEST_F(OpenResultTest, EnterOpensTheSelectedLine) {
     EXPECT_EQ(program.FocusedWindow(), list);
 }
 
+// A held Enter key repeats; only the press opens the drawing, not each repeat.
+TEST_F(OpenResultTest, HeldEnterOpensOncePerPress) {
+    TempFolder tree;
+    const std::wstring drawing = tree.MakeFile(L"held.jww");
+    RunningProgram program;
+    program.SetBoxText(1, tree.Path());
+    ASSERT_TRUE(program.Search());
+    HWND list = program.Controls().list;
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+
+    const LPARAM press = 1;                  // repeat count 1, the key was up
+    const LPARAM repeat = press | (1 << 30);  // the key was already down
+    const LPARAM release = press | (1 << 30) | (LPARAM{1} << 31);
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        PostMessageW(list, WM_KEYDOWN, VK_RETURN, press);
+        for (int again = 0; again < 4; ++again) PostMessageW(list, WM_KEYDOWN, VK_RETURN, repeat);
+        PostMessageW(list, WM_KEYUP, VK_RETURN, release);
+    }
+    ASSERT_TRUE(WaitForOpened(2));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Opened(), (std::vector<std::wstring>{drawing, drawing}));
+}
+
+// A relative box is walked against the program's current folder. A Browse, even one that
+// ends in another folder, leaves that folder alone; and each line opens the file that was
+// found, whatever happened to the current folder since.
+TEST_F(OpenResultTest, ARelativeBoxOpensTheFileFoundAfterABrowseElsewhere) {
+    TempFolder elsewhere;
+    elsewhere.MakeFile(L"図面\\a.jww");  // the same relative name in another folder
+    RunningProgram program;
+    const std::wstring found = program.Folder() + L"図面\\a.jww";
+    ASSERT_TRUE(CreateDirectoryW((program.Folder() + L"図面").c_str(), nullptr));
+    WriteFileBytes(found, "drawing");
+    program.SetBoxText(1, L"図面\\");
+    ASSERT_TRUE(program.Search());
+    const std::vector<std::wstring> lines = program.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(L" ━━ 図面\\a.jww")) << "the line shows the box's own text";
+
+    EXPECT_EQ(Browse(program, 2, Answer::kOpen, elsewhere.Path() + L"new.jww"), elsewhere.Path());
+    DoubleClickLine(program.Controls().list, 0);
+    ASSERT_TRUE(WaitForOpened(1));
+    EXPECT_EQ(Opened().back(), found);
+
+    program.SetBoxText(2, L"");  // the Browse's own folder holds a 図面 too
+    // Sent, not posted: the finishing text of the first search is still showing, and the
+    // search runs inside the click.
+    DWORD_PTR clicked = 0;
+    ASSERT_NE(SendMessageTimeoutW(program.Controls().buttons[10], BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &clicked), 0);
+    EXPECT_EQ(program.Lines(), lines) << "the next search walks the same folder";
+}
+
 TEST(ResultPath, TakesTheKeptPathOrThePathPartOfTheLine) {
     const std::string separator = "\x20\x84\xAA\x84\xAA\x20";
     const std::string head = "2004/03/09 07:05:02 - ";
@@ -257,6 +311,17 @@ TEST(ShellPath, AFileBeyondMaxPathIsHandedOverInItsShortForm) {
 
     std::wstring shortEnough = temp.MakeFile(L"plan.jww");
     EXPECT_EQ(ShellPath(shortEnough), shortEnough);
+}
+
+// A folder whose name ends in a dot: the shell would open "foo\\a.jww" for "foo.\\a.jww".
+TEST(ShellPath, ANameEndingInADotIsHandedOverInItsShortForm) {
+    TempFolder temp;
+    WriteFileBytes(temp.MakeFile(L"foo\\a.jww"), "without the dot");
+    const std::wstring file = temp.MakeFile(L"foo.\\a.jww");
+    WriteFileBytes(FileSystemPath(file), "with the dot");
+    const std::wstring shellPath = ShellPath(file);
+    EXPECT_EQ(shellPath.find(L".\\"), std::wstring::npos) << "no name of the path ends in a dot";
+    EXPECT_EQ(ReadFileBytes(shellPath), "with the dot") << "the path names the same file";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
         ASSERT_TRUE(FileTimeToSystemTime(&local, &expected));
 
         auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-        LocalStamp stamp = platform.ToLocalStamp(value);
+        LocalStamp stamp = platform.ToLocalStamp(value).value();
         EXPECT_EQ(stamp.year, expected.wYear);
         EXPECT_EQ(stamp.day, expected.wDay);
         EXPECT_EQ(stamp.hour, expected.wHour);
@@ -74,16 +74,34 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
     }
 }
 
-TEST(WindowsSearchPlatform, TimesBeforeNineteenEightyStillShowTheirDate) {
+// Outside the years 1980 to 2107 of FAT's two-second form, a time still shows its date.
+TEST(WindowsSearchPlatform, TimesOutsideFatsYearsStillShowTheirDate) {
     WindowsSearchPlatform platform(nullptr);
-    SYSTEMTIME utc{1975, 6, 0, 15, 12, 0, 7, 0};
+    for (WORD year : {1975, 2500, 9998}) {
+        SCOPED_TRACE(year);
+        SYSTEMTIME utc{year, 6, 0, 15, 12, 0, 7, 0};
+        FILETIME fileTime{};
+        ASSERT_TRUE(SystemTimeToFileTime(&utc, &fileTime));
+        auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
+        LocalStamp stamp = platform.ToLocalStamp(value).value();
+        EXPECT_EQ(stamp.year, year);
+        EXPECT_EQ(stamp.month, 6);
+        EXPECT_EQ(stamp.second % 2, 0);
+    }
+}
+
+// Times the system cannot turn into a local date, or whose year has five digits, give no
+// stamp: they must not show as 1601 or 1980, nor push the columns out of line.
+TEST(WindowsSearchPlatform, TimesWithoutAFourDigitDateGiveNoStamp) {
+    WindowsSearchPlatform platform(nullptr);
+    SYSTEMTIME farFuture{10001, 1, 0, 1, 0, 0, 0, 0};  // past 9999 in every time zone
     FILETIME fileTime{};
-    ASSERT_TRUE(SystemTimeToFileTime(&utc, &fileTime));
-    auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-    LocalStamp stamp = platform.ToLocalStamp(value);
-    EXPECT_EQ(stamp.year, 1975);
-    EXPECT_EQ(stamp.month, 6);
-    EXPECT_EQ(stamp.second % 2, 0);
+    ASSERT_TRUE(SystemTimeToFileTime(&farFuture, &fileTime)) << "FILETIME reaches the year 30827";
+    const std::uint64_t year10001 = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
+    for (std::uint64_t value : {year10001, std::uint64_t{0x8000000000000000}, ~std::uint64_t{0}}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(platform.ToLocalStamp(value).has_value());
+    }
 }
 
 // Changes a regional setting of the user for the test's life.

@@ -226,6 +226,30 @@ TEST_F(SearchWalkTest, LinksBackToFoldersOnThePathAreNotEnteredSoTheWalkEnds) {
 
 namespace {
 
+// Other tools (and the "\\?\" form) make folders whose names end in "." or a blank; the
+// system's ordinary path handling would drop that ending and lead to another folder, or
+// to none. Each is walked by its own name, and its drawings listed once.
+TEST_F(SearchWalkTest, FoldersWhoseNamesEndInADotOrABlankAreWalkedByTheirOwnNames) {
+    temp.MakeFile(L"foo.\\dot.jww");
+    temp.MakeFile(L"foo\\plain.jww");
+    temp.MakeFile(L"bar \\blank.jww");
+    temp.MakeFile(L"foo.\\deeper..\\two dots.jww");
+    window.boxes[0] = Box(L"");
+    Run();
+    std::vector<std::wstring> files = ListedFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"bar \\blank.jww", L"foo.\\deeper..\\two dots.jww",
+                                                L"foo.\\dot.jww", L"foo\\plain.jww"}));
+}
+
+// A plain full path goes to the system as it is, in the extended form where a name would
+// otherwise lose its final dot or blank.
+TEST(FileSystemPath, NamesEndingInADotOrABlankTakeTheExtendedForm) {
+    EXPECT_EQ(FileSystemPath(L"C:\\Work\\foo.\\"), L"\\\\?\\C:\\Work\\foo.\\");
+    EXPECT_EQ(FileSystemPath(L"\\\\server\\share\\bar \\"), L"\\\\?\\UNC\\server\\share\\bar \\");
+    EXPECT_EQ(FileSystemPath(L"C:\\Work\\v1.2\\"), L"C:\\Work\\v1.2\\");
+}
+
 TEST(FileSystemPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
     std::wstring shortPath = L"C:\\Work\\jww\\";
     EXPECT_EQ(FileSystemPath(shortPath), shortPath);

@@ -2,6 +2,8 @@
 // writes it when the window closes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/cp932_convert_win.h"
 #include "running_program.h"
 
@@ -113,6 +115,36 @@ TEST(SettingsAtStart, AppliesBoundsAndBoxes) {
     }
 }
 
+// The largest numbers the file can hold: the window's edges are worked out without
+// overflow and held to what the system takes, and the close writes such a window back.
+TEST(SettingsAtStart, BoundsBeyondTheSystemsCoordinatesGiveAWindowWithinThem) {
+    const std::string largest = "2147483647\r\n";
+    const std::string smallest = "-2147483648\r\n";
+    for (const std::string& settings : {largest + largest + largest + largest, smallest + smallest + largest + largest}) {
+        SCOPED_TRACE(settings);
+        RunningProgram program({settings, -1, true, {}});
+        // The system may still widen the window to its smallest size.
+        auto expectWindowWithinCoordinates = [](long long left, long long top, long long width, long long height) {
+            EXPECT_GE(left, -32768);
+            EXPECT_LE(left, 32767);
+            EXPECT_GE(top, -32768);
+            EXPECT_LE(top, 32767);
+            EXPECT_GE(width, 0);
+            EXPECT_LE(width, 32767);
+            EXPECT_GE(height, 0);
+            EXPECT_LE(height, 32767);
+        };
+        RECT rect = remote::WindowRect(program.Window());
+        expectWindowWithinCoordinates(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        ASSERT_TRUE(program.CloseAndWait());
+        std::optional<std::string> bytes = program.SettingsBytes();
+        ASSERT_TRUE(bytes);
+        long long left = 0, top = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(bytes->c_str(), "%lld %lld %lld %lld", &left, &top, &width, &height), 4);
+        expectWindowWithinCoordinates(left, top, width, height);
+    }
+}
+
 TEST(SettingsAtStart, ShownMinimisedLoadsWhenFirstRestored) {
     std::string settings = SettingsText(120, 80, 600, 420) + "C:\\Work\\\r\n";
     RunningProgram program({settings, SW_SHOWMINNOACTIVE, false, {}});
@@ -125,6 +157,51 @@ TEST(SettingsAtStart, ShownMinimisedLoadsWhenFirstRestored) {
     ASSERT_TRUE(remote::WaitUntil([&] { return remote::StatusBarText(controls.statusBar) == kPromptStatus; }, 10s));
     ExpectBounds(program.Window(), 120, 80, 600, 420);
     EXPECT_EQ(remote::WindowText(controls.edits[0]), L"C:\\Work\\");
+}
+
+// Restored by another program (ShowWindow, not the task bar): the controls fit the
+// window's stored size, not the size it had before the settings were applied.
+TEST(SettingsAtStart, ShownMinimisedAndRestoredByAnotherProgramLaysOutForTheStoredSize) {
+    std::string settings = SettingsText(120, 80, 600, 420);
+    RunningProgram program({settings, SW_SHOWMINNOACTIVE, false, {}});
+    ASSERT_TRUE(remote::WaitUntil([&] { return IsIconic(program.Window()) != FALSE; }, 10s));
+    remote::MainWindowControls controls = remote::FindMainWindowControls(program.Window());
+
+    ShowWindowAsync(program.Window(), SW_RESTORE);
+    ASSERT_TRUE(remote::WaitUntil([&] { return remote::StatusBarText(controls.statusBar) == kPromptStatus; }, 10s));
+    ASSERT_TRUE(remote::WaitUntil([&] { return !IsIconic(program.Window()); }, 10s));
+    ExpectBounds(program.Window(), 120, 80, 600, 420);
+    RECT client{};
+    GetClientRect(program.Window(), &client);
+    RECT list = remote::WindowRect(controls.list);
+    MapWindowPoints(nullptr, program.Window(), reinterpret_cast<POINT*>(&list), 2);
+    EXPECT_EQ(list.left, 0);
+    EXPECT_EQ(list.right, client.right) << "the list spans the client area's width";
+    EXPECT_EQ(list.bottom, client.bottom - 19) << "the list ends where the status line begins";
+    RECT status = remote::WindowRect(controls.statusBar);
+    MapWindowPoints(nullptr, program.Window(), reinterpret_cast<POINT*>(&status), 2);
+    EXPECT_EQ(status.bottom, client.bottom);
+}
+
+// Signing out or shutting down ends the program without a close; the settings are kept
+// all the same. A session end that another program refused keeps nothing yet.
+TEST(SettingsAtSessionEnd, AreWrittenAsAtClose) {
+    RunningProgram program({kWorkedExample, -1, true, {}});
+    program.SetBoxText(2, L"C:\\typed\\");
+    SetWindowPos(program.Window(), nullptr, 40, 30, 650, 430, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(remote::WaitUntil([&] { return remote::WindowRect(program.Window()).left == 40; }, 5s));
+
+    EXPECT_NE(SendMessageW(program.Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "the program agrees";
+    SendMessageW(program.Window(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(program.SettingsBytes(), kWorkedExample) << "a refused session end writes nothing";
+    EXPECT_FALSE(program.Exited());
+
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(program.Window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer);
+    std::string expected = SettingsText(40, 30, 650, 430) + "C:\\\x90\x7d\x96\xca\\\r\n" + "C:\\typed\\\r\n" +
+                           "D:\\Work\\jww\\\r\n" + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    EXPECT_EQ(program.SettingsBytes(), expected);
+    EXPECT_TRUE(remote::WaitUntil([&] { return program.Exited(); }, 10s)) << "the program ends as after a close";
 }
 
 TEST(SettingsAtClose, AWindowNeverShownLeavesTheFileAsItWas) {
@@ -151,6 +228,30 @@ TEST(SettingsInAForeignFolder, AreReadAndWrittenBesideTheProgram) {
     std::string expected = kWorkedExample;
     expected.replace(expected.find("\r\n\r\nD:") + 2, 2, "E:\\new\\\r\n");  // line 6 is box 2
     EXPECT_EQ(program.SettingsBytes(), expected);
+}
+
+// A folder whose name code page 932 cannot hold, typed into a box, is still there at the
+// next start, and a search still finds its drawings.
+TEST(SettingsInAForeignFolder, ABoxNamingOneIsThereAtTheNextStart) {
+    TempFolder tree;
+    const std::wstring foreign = tree.MakeFolder(L"Caf\u00E9 \uD55C\uAE00");  // Café 한글
+    tree.MakeFile(L"Caf\u00E9 \uD55C\uAE00\\plan.jww");
+    std::optional<std::string> bytes;
+    {
+        RunningProgram program;
+        program.SetBoxText(1, foreign);
+        ASSERT_TRUE(program.CloseAndWait());
+        bytes = program.SettingsBytes();
+    }
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find('?'), std::string::npos) << "no character of the folder was lost";
+
+    RunningProgram program({*bytes, -1, true, {}});
+    EXPECT_EQ(program.BoxText(1), foreign);
+    ASSERT_TRUE(program.Search());
+    const std::vector<std::wstring> lines = program.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(L"\\plan.jww"));
 }
 
 }  // namespace
