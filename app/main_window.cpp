@@ -96,6 +96,12 @@ void MainWindow::CreateControls() {
     startButton_.SetFont(startFont_.Get());
     startButton_.OnClick = [this] { StartSearch(); };
     browseDialog_ = BrowseDialogDesign();
+    // A close during a search ends the program once the search returns; one that waits
+    // for a folder returns at once then.
+    platform_.SetEndRequested([] {
+        winui::Application* application = winui::Application::Current();
+        return application && application->Terminated();
+    });
 }
 
 void MainWindow::OnResize(int clientWidth, int clientHeight) {

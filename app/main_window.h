@@ -37,6 +37,9 @@ public:
     winui::StatusBar& StatusLine() { return statusLine_; }
     winui::VirtualList& ResultLines() { return resultLines_; }
 
+    // The search's file-system calls go to `files` (a test's stand-in for a server).
+    void UseFileSystemOf(SearchPlatform& files) { search_.UseFileSystemOf(files); }
+
     // Hands the file of a result line to the shell; a test may take the path instead.
     std::function<void(const std::wstring& path)> OpenFile;
 

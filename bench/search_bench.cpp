@@ -1,7 +1,10 @@
 // Measures a search over one folder tree, against the bare directory walk it rests on.
-//   search_bench FOLDER [--runs N] [--literal] [--esc]
+//   search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS]
 //   search_bench --list-cost [LINES]   the result list alone, as it grows
-// Prints one figure a line, "name: value", medians over N runs with the cache warm.
+// Prints one figure a line, "name: value", medians over N runs with the cache warm; the
+// search's cost against the walk is the median of N walk-then-search pairs, each printed.
+// --stall makes the tree's own folder answer its directory search only after SECONDS, as
+// a file server that stops answering does, and measures the window during that wait.
 #include <windows.h>
 #include <psapi.h>
 
@@ -10,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/cp932_convert_win.h"
 #include "bench/bare_walk.h"
 #include "bench/list_cost.h"
 #include "bench/literal_search.h"
+#include "bench/stalling_platform.h"
 #include "bench/window_search.h"
+#include "search/search_platform_win.h"
 
 namespace {
 
@@ -31,6 +37,7 @@ struct Options {
     int runs = 5;
     bool literal = false;
     bool esc = false;
+    int stallSeconds = 0;
     std::size_t listCostLines = 0;
 };
 
@@ -41,6 +48,7 @@ Options ReadOptions(int argc, wchar_t** argv) {
         if (argument == L"--runs" && i + 1 < argc) options.runs = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--literal") options.literal = true;
         else if (argument == L"--esc") options.esc = true;
+        else if (argument == L"--stall" && i + 1 < argc) options.stallSeconds = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--list-cost") {
             options.listCostLines = 250000;
             if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
@@ -68,7 +76,8 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (options.folder.empty()) {
-        std::fprintf(stderr, "usage: search_bench FOLDER [--runs N] [--literal] [--esc] | --list-cost [LINES]\n");
+        std::fprintf(stderr,
+                     "usage: search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS] | --list-cost [LINES]\n");
         return 2;
     }
 
@@ -77,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
     // The window's first search: a later one in the same window must not be slower.
     const double firstSearch = window.Search(options.folder).seconds;
 
-    std::vector<double> walkTimes, searchTimes;
+    std::vector<double> walkTimes, searchTimes, ratios;
     WindowSearchResult last;
     std::vector<double> longestWaits;  // each run's, ms
     std::size_t peakPrivate = 0;
@@ -87,6 +96,9 @@ int wmain(int argc, wchar_t** argv) {
         walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         last = window.Search(options.folder);
         searchTimes.push_back(last.seconds);
+        ratios.push_back(last.seconds / walkTimes.back());
+        std::printf("walk then search, pair %d s: %.3f %.3f (%.2f)\n", run + 1, walkTimes.back(), last.seconds,
+                    ratios.back());
         longestWaits.push_back(static_cast<double>(last.longestWait.count()) / 1000.0);
         peakPrivate = std::max(peakPrivate, last.peakPrivateBytes);
         if (!last.finished) std::printf("warning: a search ended without the finishing text\n");
@@ -99,7 +111,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("runs: %d\n", options.runs);
     std::printf("bare walk s: %.3f\n", walk);
     std::printf("whole search s: %.3f\n", search);
-    std::printf("search / walk: %.2f\n", search / walk);
+    std::printf("search / walk: %.2f\n", Median(ratios));
     std::printf("first search in the window s: %.3f\n", firstSearch);
     std::printf("later search / first: %.2f\n", search / firstSearch);
     std::printf("search us per entry: %.2f\n", search * 1e6 / static_cast<double>(count.entries));
@@ -132,6 +144,27 @@ int wmain(int argc, wchar_t** argv) {
             if (stopped.escToFinishSeconds >= 0) escTimes.push_back(stopped.escToFinishSeconds);
         }
         if (!escTimes.empty()) std::printf("esc to finishing text ms: %.1f\n", Median(escTimes) * 1000);
+    }
+    if (options.stallSeconds > 0) {
+        // The tree's own folder stalls, so that no line comes before the wait; Esc goes down
+        // halfway through it in the second search.
+        const auto stall = std::chrono::seconds(options.stallSeconds);
+        WindowsSearchPlatform system(nullptr);
+        for (bool esc : {false, true}) {
+            StallingPlatform files(system, std::u16string(AsU16(options.folder)), stall);
+            window.UseFileSystemOf(files);
+            WindowSearchResult stalled =
+                window.Search(options.folder, esc ? std::chrono::milliseconds(stall) / 2 : std::chrono::milliseconds(0));
+            window.UseFileSystemOf(system);
+            const char* name = esc ? "stalled folder, Esc halfway" : "stalled folder";
+            std::printf("%s %d s, whole search s: %.3f\n", name, options.stallSeconds, stalled.seconds);
+            std::printf("%s %d s, lines: %zu\n", name, options.stallSeconds, stalled.lines);
+            std::printf("%s %d s, longest message wait ms: %.1f\n", name, options.stallSeconds,
+                        static_cast<double>(stalled.longestWait.count()) / 1000.0);
+            if (esc && stalled.escToFinishSeconds >= 0)
+                std::printf("%s %d s, esc to finishing text ms: %.1f\n", name, options.stallSeconds,
+                            stalled.escToFinishSeconds * 1000);
+        }
     }
     if (options.literal) {
         LiteralSearchResult literal = LiteralSearch(options.folder);

@@ -51,6 +51,8 @@ WindowSearchBench::~WindowSearchBench() {
     application.reset();
 }
 
+void WindowSearchBench::UseFileSystemOf(SearchPlatform& files) { window->UseFileSystemOf(files); }
+
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
     using Clock = std::chrono::steady_clock;
     window->FolderBox(1).SetWideText(folder);

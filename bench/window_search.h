@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "search/search_ports.h"
+
 struct WindowSearchResult {
     double seconds = 0;
     std::size_t lines = 0;
@@ -26,4 +28,6 @@ public:
     // Searches `folder` from box 1; with `escAfter`, Esc goes down that long after the click.
     WindowSearchResult Search(const std::wstring& folder,
                               std::chrono::milliseconds escAfter = std::chrono::milliseconds(0));
+    // The window's searches make their file-system calls through `files` from now on.
+    void UseFileSystemOf(SearchPlatform& files);
 };

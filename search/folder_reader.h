@@ -1,60 +1,66 @@
 #pragma once
-// Where the walk of one folder tree gets each folder's entries: from its own directory
-// search, or, for a tree on a file server, from the read-ahead.
+// Where the walk of one folder tree gets each folder's entries and makes its other
+// file-system calls: reader threads, one reading ahead on a local drive, several on a
+// file server, where each directory search waits on round trips and the server answers
+// many at once.
 
-#include <array>
 #include <chrono>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <vector>
 
 #include "search/folder_work_list.h"
 #include "search/read_ahead.h"
 #include "search/search_ports.h"
 
-// How many folders a search reads ahead.
+// How many threads read folders ahead of the walk.
 struct ReadAheadChoice {
     static constexpr int kAutomatic = -1;
     static constexpr int kMostInFlight = 16;
-    // kAutomatic: none on a local drive; on a network drive, as many as the time of the
-    // first directory searches calls for. 0: never. 1 to kMostInFlight: that many from the start.
+    // kAutomatic: one on a local drive; on a network drive, as many as the time of the
+    // first directory searches calls for. 0: one thread that reads each folder only when
+    // the walk comes to it. 1 to kMostInFlight: that many from the start.
     int inFlight = kAutomatic;
 };
 
 class FolderReader {
 public:
     using Clock = std::chrono::steady_clock;
-    // The automatic choice looks at this many of the walk's own searches, the middle one.
-    static constexpr std::size_t kOpensMeasured = 8;
+    // The automatic choice looks at this many of the tree's first searches, the middle one.
+    static constexpr std::size_t kOpensMeasured = FolderReadAhead::kOpenTimesKept;
     // About what the walk spends on a folder of its own: while one directory search waits
     // on the server for this long, the walk gets through this many others.
     static constexpr Clock::duration kWalkTimePerFolder = std::chrono::microseconds(100);
     static constexpr int kFewestInFlight = 2;
 
-    // `onNetwork`: the tree lies on a file server. Not so, the automatic choice reads
-    // nothing ahead: a local disk gains little from it, and under Wine, which reads
-    // directories under one lock for the whole process, threads only slow the walk.
-    FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice, bool onNetwork);
+    // On a local disk one thread is enough: several gain little there, and under Wine,
+    // which reads directories under one lock for the whole process, they only slow the walk.
+    FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice);
 
-    // The entries of the folder at `node` (its path `folder`): read ahead, or searched now.
-    // `stopWaiting` is the walk's poll, called while a folder read ahead is still arriving;
-    // when it returns true the scan is empty.
-    std::unique_ptr<DirectoryScan> Open(FolderWorkList::Node node, const std::u16string& folder,
-                                        const std::function<bool()>& stopWaiting);
+    // The tree lies on a file server: the automatic choice measures and adds threads.
+    void SetOnNetwork(bool onNetwork) { onNetwork_ = onNetwork; }
+
+    // The entries of the folder at `node` (its path `folder`); nothing when the walk's
+    // poll ended the wait for them.
+    std::optional<std::vector<DirectoryEntry>> Open(FolderWorkList::Node node, const std::u16string& folder,
+                                                    const ReaderWait& wait);
+    // Any other file-system call, on a reader thread; nothing when the poll ended the wait.
+    template <typename Result>
+    std::optional<Result> Call(std::function<Result(SearchPlatform&)> call, const ReaderWait& wait) {
+        return readAhead_.Call(std::move(call), wait);
+    }
     // The folder at `node` has its subfolders in the work list: what comes next can be asked for.
-    void SubfoldersAdded(FolderWorkList::Node node);
+    void SubfoldersAdded(FolderWorkList::Node node) { readAhead_.Plan(node); }
 
-    ReadAheadFigures Figures() const;
+    ReadAheadFigures Figures() const { return readAhead_.Figures(); }
 
 private:
-    // Whether the automatic choice still waits for the times of the walk's own searches.
+    // Whether the automatic choice still waits for the times of the tree's first searches.
     bool Measuring() const;
-    void NoteOpen(Clock::duration open);
+    void ChooseFromOpenTimes(std::vector<Clock::duration> opens);
 
-    SearchPlatform& platform_;
-    const FolderWorkList& workList_;
     ReadAheadChoice choice_;
-    bool onNetwork_;
-    std::array<Clock::duration, kOpensMeasured> recentOpens_{};
-    std::size_t opens_ = 0;
-    std::unique_ptr<FolderReadAhead> readAhead_;
+    bool onNetwork_ = false;
+    bool chosen_ = false;
+    FolderReadAhead readAhead_;
 };

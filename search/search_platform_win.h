@@ -17,6 +17,8 @@ struct PollTiming {
     std::chrono::microseconds keyReadingReuse{10000};
 };
 
+// Its file-system calls use no member: one that a server holds past the end of the window
+// touches nothing that went with it.
 class WindowsSearchPlatform final : public SearchPlatform {
 public:
     explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});
@@ -31,6 +33,9 @@ public:
     DateTimeSeparators Separators() override { return separators_; }
     bool EscHeldDown() override;
     void PassMessages() override;
+    bool EndRequested() override { return endRequested_ && endRequested_(); }
+    // How the search learns that the program was asked to end.
+    void SetEndRequested(std::function<bool()> endRequested) { endRequested_ = std::move(endRequested); }
 
     // Reads the date and time separators again, after the user changed the regional settings.
     void RefreshSeparators();
@@ -39,6 +44,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     std::function<void()> passMessages_;
+    std::function<bool()> endRequested_;
     PollTiming timing_;
     DateTimeSeparators separators_;
     Clock::time_point lastMessagePass_{};

@@ -51,11 +51,28 @@ struct FolderIdentity {
 // The drawing files' extension, ASCII: every text form of it is spelled alike.
 inline constexpr std::u16string_view kDrawingExtension = u".jww";
 
+// True when the name itself ends in ".jww" in any letter case; the system's pattern also
+// matches longer extensions through their short 8.3 names.
+inline bool HasDrawingExtension(std::u16string_view name) {
+    if (name.size() < kDrawingExtension.size()) return false;
+    std::u16string_view tail = name.substr(name.size() - kDrawingExtension.size());
+    for (std::size_t i = 0; i < kDrawingExtension.size(); ++i) {
+        char16_t c = tail[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+        if (c != kDrawingExtension[i]) return false;
+    }
+    return true;
+}
+
 enum class ScanPattern {
     kAllEntries,    // "*.*"
     kDrawingFiles,  // "*" and kDrawingExtension
 };
 
+// The calls from IsFolder to Scan touch the file system. They come from reader threads,
+// never from the window's, several at once, and one may still be running long after its
+// search ended (a server that stopped answering): they use nothing of the platform object
+// that may go before them, or the platform outlives every such call.
 class SearchPlatform {
 public:
     virtual ~SearchPlatform() = default;
@@ -71,9 +88,7 @@ public:
     // The identity of the directory at `folder`, or nothing when it cannot be opened.
     virtual std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) = 0;
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
-    // that yields nothing when the folder cannot be listed. Unlike the other calls, which
-    // come from the window thread only, it may be called from several threads at once
-    // (the read-ahead), each using its own scan.
+    // that yields nothing when the folder cannot be listed. Each thread uses its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
     // The local time of a last-write time; nothing when the system cannot give it as a
     // date with a year of four digits.
@@ -82,6 +97,9 @@ public:
     virtual bool EscHeldDown() = 0;
     // Lets the application handle every waiting message.
     virtual void PassMessages() = 0;
+    // Whether the program was asked to end (a close met in the message pass): the search
+    // then no longer waits for a reader thread.
+    virtual bool EndRequested() { return false; }
 };
 
 enum class StatusPaint {

@@ -16,21 +16,6 @@ void AddUp(ReadAheadFigures& total, const ReadAheadFigures& tree) {
     total.peakBytes = std::max(total.peakBytes, tree.peakBytes);
 }
 
-}  // namespace
-
-bool HasDrawingExtension(std::u16string_view name) {
-    if (name.size() < kDrawingExtension.size()) return false;
-    std::u16string_view tail = name.substr(name.size() - kDrawingExtension.size());
-    for (std::size_t i = 0; i < kDrawingExtension.size(); ++i) {
-        char16_t c = tail[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
-        if (c != kDrawingExtension[i]) return false;
-    }
-    return true;
-}
-
-namespace {
-
 bool IsDrawingFile(const DirectoryEntry& entry) {
     return (entry.attributes & file_attribute::kDirectory) == 0 && HasDrawingExtension(entry.name);
 }
@@ -46,6 +31,7 @@ void SearchRun::Run() {
     results_.SetSorted(false);
     aborted_ = false;
     readAheadFigures_ = {};
+    shownWhileWaiting_.clear();
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         if (EscStops(Poll::kEscOnly) || aborted_ || !WalkBox(window_.BoxText(box))) break;
     }
@@ -61,21 +47,37 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
     if (!utf16::EndsWithSeparator(typed)) typed += u'\\';
     // The box's folder as a full path, once: a relative text must go on naming the same
     // folder, and its files the same files, whatever moves the current folder later.
+    // (The full path is made from the process's current folder, without the file system.)
     FolderPaths root{{}, platform_.FullPath(typed), true};
-    if (!platform_.IsFolder(root.wide)) return true;
 
     // The lines show the box's own text, in code page 932 with "?" for what it cannot
     // hold; where that does not name the files, each file keeps its real path.
     root.text = platform_.ToText(typed, root.textNamesIt);
     root.textNamesIt = root.textNamesIt && root.wide == typed;
 
-    workList_.Clear();
     // The reader and any threads it started end with the tree, however the walk ends.
-    reader_.emplace(platform_, workList_, readAheadChoice_, platform_.OnNetworkDrive(root.wide));
+    reader_.emplace(*files_, workList_, readAheadChoice_);
     ScopeExit endReader([this] {
         AddUp(readAheadFigures_, reader_->Figures());
         reader_.reset();
     });
+    struct BoxFolder {
+        bool isFolder = false;
+        bool onNetwork = false;
+    };
+    std::optional<BoxFolder> box = reader_->Call<BoxFolder>(
+        [rootPath = root.wide](SearchPlatform& files) {
+            BoxFolder found;
+            found.isFolder = files.IsFolder(rootPath);
+            found.onNetwork = found.isFolder && files.OnNetworkDrive(rootPath);
+            return found;
+        },
+        WaitFor(root.text));
+    if (!box) return false;
+    if (!box->isFolder) return true;
+    reader_->SetOnNetwork(box->onNetwork);
+
+    workList_.Clear();
     FolderWorkList::Node rootNode =
         workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide, root.textNamesIt);
     VisitFolder(root, rootNode);
@@ -89,9 +91,12 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
 }
 
 void SearchRun::VisitFolder(const FolderPaths& folder, FolderWorkList::Node node) {
+    std::optional<Entries> entries = reader_->Open(node, folder.wide, WaitFor(folder.text));
+    // Esc came while the folder was still being read: listing it would mean waiting for it again.
+    if (!entries) return;
     // One directory search serves both steps: a second one per folder, for "*.jww", would
     // cost nearly as much as the first.
-    SeenDrawings drawings = AddSubFolders(folder, node);
+    Entries drawings = AddSubFolders(folder, node, std::move(*entries));
     ListDrawingFiles(folder, drawings);
 }
 
@@ -102,71 +107,84 @@ bool SearchRun::EscStops(Poll poll) {
     return true;
 }
 
-bool SearchRun::NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry) {
-    using namespace file_attribute;
-    while (scan.Next(entry))
-        if ((entry.attributes & (kHidden | kSystem | kVolumeLabel)) == 0) return true;
-    return false;
+ReaderWait SearchRun::WaitFor(const std::string& folderText) {
+    ReaderWait wait;
+    wait.slice = waitSlice_;
+    wait.stop = [this] {
+        // The window may have noted an abort of its own while it had its turn.
+        if (!EscStops(Poll::kMessagesThenEsc) && !aborted_ && !platform_.EndRequested()) return false;
+        aborted_ = true;
+        return true;
+    };
+    wait.longWait = [this, folderText] { ShowSearching(folderText, true); };
+    return wait;
 }
 
-SearchRun::SeenDrawings SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node) {
-    bool escWhileWaiting = false;
-    std::unique_ptr<DirectoryScan> scan =
-        reader_ ? reader_->Open(node, folder.wide, [&] { return escWhileWaiting = EscStops(Poll::kMessagesThenEsc); })
-                : platform_.Scan(folder.wide, ScanPattern::kAllEntries);
-    if (escWhileWaiting) return std::nullopt;
-    std::vector<DirectoryEntry> drawings;
-    DirectoryEntry entry;
-    for (bool first = true; NextListedEntry(*scan, entry); first = false) {
-        if (!first && EscStops(Poll::kMessagesThenEsc)) return std::nullopt;
+void SearchRun::ShowSearching(const std::string& folderText, bool waiting) {
+    std::string status;
+    status.reserve(kSearchingTextBefore.size() + folderText.size() + kSearchingTextAfter.size());
+    status.append(kSearchingTextBefore).append(folderText).append(kSearchingTextAfter);
+    // A long wait for this folder named it already: the status line stays as it is.
+    if (status == shownWhileWaiting_) {
+        if (!waiting) shownWhileWaiting_.clear();
+        return;
+    }
+    window_.ShowStatus(status, StatusPaint::kPaintPendingArea);
+    shownWhileWaiting_ = waiting ? std::move(status) : std::string();
+}
+
+SearchRun::Entries SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries) {
+    using namespace file_attribute;
+    Entries drawings;
+    bool scanning = true;  // until Esc ends the scan: the drawings are still all taken
+    bool first = true;
+    for (DirectoryEntry& entry : entries) {
+        if ((entry.attributes & (kHidden | kSystem | kVolumeLabel)) != 0) continue;
+        if (scanning && !first && EscStops(Poll::kMessagesThenEsc)) scanning = false;
+        first = false;
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
-        } else if (IsSubfolderEntry(entry) &&
-                   !((entry.attributes & file_attribute::kReparsePoint) != 0 &&
-                     LeadsBackUpThePath(folder, node, entry.name))) {
+        } else if (scanning && IsSubfolderEntry(entry)) {
+            if ((entry.attributes & kReparsePoint) != 0) {
+                std::optional<bool> loops = LeadsBackUpThePath(folder, node, entry.name);
+                if (!loops) scanning = false;
+                if (!loops || *loops) continue;
+            }
             bool exact = true;
             std::string text = platform_.ToText(entry.name, exact);
             workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
         }
     }
-    if (reader_) reader_->SubfoldersAdded(node);
+    if (scanning) reader_->SubfoldersAdded(node);
     return drawings;
 }
 
 // A linked folder (junction or symbolic link) is walked like any other, unless it leads
 // back to the folder being scanned or to one above it: walking it would never end.
-bool SearchRun::LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node,
-                                   const std::u16string& name) {
-    std::optional<FolderIdentity> target = platform_.IdentityOf(folder.wide + name + u'\\');
-    if (!target) return false;
-    for (; node != FolderWorkList::kNoNode; node = workList_.Parent(node))
-        if (platform_.IdentityOf(workList_.PathsOf(node).wide) == target) return true;
-    return false;
+std::optional<bool> SearchRun::LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node,
+                                                  const std::u16string& name) {
+    std::vector<std::u16string> path;  // the folder and those above it, nearest first
+    for (; node != FolderWorkList::kNoNode; node = workList_.Parent(node)) path.push_back(workList_.PathsOf(node).wide);
+    return reader_->Call<bool>(
+        [link = folder.wide + name + u'\\', path = std::move(path)](SearchPlatform& files) {
+            std::optional<FolderIdentity> target = files.IdentityOf(link);
+            if (!target) return false;
+            for (const std::u16string& above : path)
+                if (files.IdentityOf(above) == target) return true;
+            return false;
+        },
+        WaitFor(folder.text));
 }
 
-void SearchRun::ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& seen) {
-    std::string status;
-    status.reserve(kSearchingTextBefore.size() + folder.text.size() + kSearchingTextAfter.size());
-    status.append(kSearchingTextBefore).append(folder.text).append(kSearchingTextAfter);
-    window_.ShowStatus(status, StatusPaint::kPaintPendingArea);
-
+void SearchRun::ListDrawingFiles(const FolderPaths& folder, const Entries& drawings) {
+    ShowSearching(folder.text, false);
     const DateTimeSeparators separators = platform_.Separators();
     // Before each file the window has its turn, so that it repaints and answers while a
     // folder of many thousands of drawings is listed, and Esc is read: held down, it ends
     // the listing there.
-    if (seen) {
-        for (const DirectoryEntry& drawing : *seen) {
-            if (EscStops(Poll::kMessagesThenEsc)) return;
-            ListDrawingFile(folder, drawing, separators);
-        }
-        return;
-    }
-    std::unique_ptr<DirectoryScan> scan = platform_.Scan(folder.wide, ScanPattern::kDrawingFiles);
-    DirectoryEntry entry;
-    while (NextListedEntry(*scan, entry)) {
-        if (!IsDrawingFile(entry)) continue;
+    for (const DirectoryEntry& drawing : drawings) {
         if (EscStops(Poll::kMessagesThenEsc)) return;
-        ListDrawingFile(folder, entry, separators);
+        ListDrawingFile(folder, drawing, separators);
     }
 }
 

@@ -2,7 +2,9 @@
 // One search over the ten folder boxes: each named folder tree is walked depth first
 // through the folder work list, and each folder's drawing files become result lines.
 
+#include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/folder_boxes.h"
@@ -22,20 +24,25 @@ public:
     void Run();
     bool Running() const { return running_; }
 
-    // How many folders later searches read ahead; the program chooses by itself unless told.
+    // How many threads later searches read with; the program chooses by itself unless told.
     void SetReadAhead(ReadAheadChoice choice) { readAheadChoice_ = choice; }
-    // What the last search's read-ahead did, over all its folder trees.
+    // What the last search's reader threads did, over all its folder trees.
     const ReadAheadFigures& ReadAhead() const { return readAheadFigures_; }
+    // How long the walk waits for a reader thread between two of its polls. A test that
+    // counts polls lengthens it, so that only a call that really hangs adds polls of its own.
+    void SetWaitSlice(std::chrono::microseconds slice) { waitSlice_ = slice; }
+    // The file-system calls go to `files` instead of the platform the run was made with
+    // (a stand-in for a server, in tests and benchmarks). Not during a search.
+    void UseFileSystemOf(SearchPlatform& files) { files_ = &files; }
 
-    // The drawing files that a subfolder scan met, when it read the whole folder.
-    using SeenDrawings = std::optional<std::vector<DirectoryEntry>>;
+    using Entries = std::vector<DirectoryEntry>;
 
-    // Appends the subfolders of `folder` to the work list as children of `node`. Returns
-    // the drawing files met on the way, or nothing when Esc ended the scan early.
-    SeenDrawings AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node);
-    // Adds a result line for each drawing file directly in `folder`: those `seen` by its
-    // subfolder scan, or, without them, those of a directory search of its own.
-    void ListDrawingFiles(const FolderPaths& folder, const SeenDrawings& seen = std::nullopt);
+    // Appends the subfolders among `entries`, those of `folder`, to the work list as
+    // children of `node`, with the walk's poll before each entry but the first. Returns the
+    // folder's drawing files, all of them also when Esc ended the scan early.
+    Entries AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries);
+    // Adds a result line for each of `drawings`, the drawing files directly in `folder`.
+    void ListDrawingFiles(const FolderPaths& folder, const Entries& drawings);
 
 private:
     // Walks one box's folder tree; false when Esc stopped the whole run.
@@ -47,22 +54,27 @@ private:
     // The walk's one poll: lets the window have its turn when asked, reads Esc, and notes
     // the abort when it is held down. True when it is.
     bool EscStops(Poll poll);
-    bool LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node, const std::u16string& name);
+    // How the walk waits for a reader answering about `folderText`: Esc, an abort noted by
+    // the window, or the program's end ends the wait, and a long one names the folder.
+    ReaderWait WaitFor(const std::string& folderText);
+    void ShowSearching(const std::string& folderText, bool waiting);
+    // Nothing when the wait for the answer was ended.
+    std::optional<bool> LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node,
+                                           const std::u16string& name);
     void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);
-    bool NextListedEntry(DirectoryScan& scan, DirectoryEntry& entry);
     void ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry, DateTimeSeparators separators);
 
     SearchWindow& window_;
     SearchPlatform& platform_;
+    SearchPlatform* files_ = &platform_;
     FolderWorkList& workList_;
     ResultList& results_;
     bool& aborted_;
     bool running_ = false;
     ReadAheadChoice readAheadChoice_;
     ReadAheadFigures readAheadFigures_;
+    std::chrono::microseconds waitSlice_ = ReaderWait{}.slice;
+    // The searching text a long wait showed and no listing has shown since.
+    std::string shownWhileWaiting_;
     std::optional<FolderReader> reader_;  // while a folder tree is walked
 };
-
-// True when the name itself ends in ".jww" in any letter case; the system's pattern also
-// matches longer extensions through their short 8.3 names.
-bool HasDrawingExtension(std::u16string_view name);

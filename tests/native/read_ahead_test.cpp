@@ -10,6 +10,7 @@
 
 #include "scripted_search.h"
 #include "search/search_run.h"
+#include "search/search_texts.h"
 
 namespace {
 
@@ -42,33 +43,15 @@ struct Searched {
     int polls = 0;
 };
 
-// The threads of this process; nothing when the system does not tell. A sanitizer
-// starts a thread of its own when the program makes its first one: one made and ended
-// before the first count keeps that thread out of the comparisons.
-std::optional<std::size_t> ThreadCount() {
-    static const bool sanitizerThreadsStarted = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)sanitizerThreadsStarted;
-    std::error_code error;
-    std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    if (error) return std::nullopt;
-    std::size_t count = 0;
-    for (const auto& task : tasks) {
-        (void)task;
-        ++count;
-    }
-    return count;
-}
-
-Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {}) {
+Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> escDownAtPoll = {},
+                std::chrono::microseconds waitSlice = ReaderWait{}.slice) {
     ByteCollation collation;
     ResultList results{collation};
     FolderWorkList workList;
     bool aborted = false;
     SearchRun run{platform, platform, workList, results, aborted};
     run.SetReadAhead(choice);
+    run.SetWaitSlice(waitSlice);
     platform.statusTexts.clear();
     platform.polls = 0;
     platform.escDownAtPoll = std::move(escDownAtPoll);
@@ -83,6 +66,12 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
     searched.figures = run.ReadAhead();
     searched.polls = platform.polls;
     return searched;
+}
+
+// The walk of one folder at a time with none but its own polls, however slowly the reader
+// thread answers (a sanitizer, a busy machine): the reference, the same at every run.
+Searched Plain(ScriptedSearch& platform, std::set<int> escDownAtPoll = {}) {
+    return Search(platform, {0}, std::move(escDownAtPoll), std::chrono::seconds(60));
 }
 
 std::u16string Numbered(std::u16string_view stem, int number) {
@@ -168,7 +157,7 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     for (const TreeCase& tree : kTrees) {
         ScriptedSearch plain;
         tree.make(plain);
-        const Outcome expected = Search(plain, {0}).outcome;
+        const Outcome expected = Plain(plain).outcome;
         ASSERT_FALSE(expected.lines.empty()) << tree.name;
 
         for (const DelayCase& delay : kDelays) {
@@ -182,10 +171,11 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
                 Searched searched = Search(platform, {inFlight});
                 EXPECT_EQ(searched.outcome, expected);
                 EXPECT_EQ(platform.openScans, 0) << "every directory search is closed when the search ends";
-                EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread outlives the search";
+                EXPECT_TRUE(ThreadsBackTo(threadsBefore)) << "no thread outlives the search";
                 EXPECT_FALSE(platform.calledOffTheWindowThread);
-                if (inFlight > 0) {
-                    EXPECT_EQ(searched.figures.inFlight, inFlight);
+                EXPECT_FALSE(platform.fileCallOnTheWindowThread);
+                if (inFlight != 0) {
+                    EXPECT_EQ(searched.figures.inFlight, inFlight > 0 ? inFlight : 1);
                     if (delay.delay) {
                         EXPECT_GT(searched.figures.foldersReadAhead, 0u);
                     }
@@ -195,9 +185,9 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     }
 }
 
-// The program reads ahead by itself only on a file server, with more folders in flight
-// the longer a directory search waits there (delays far from any threshold, so that the
-// machine's own pauses do not decide).
+// The program reads ahead with one thread on a local drive, and on a file server with more
+// folders in flight the longer a directory search waits there (delays far from any
+// threshold, so that the machine's own pauses do not decide).
 TEST(ReadAhead, ChoosesByItselfFromTheDriveAndTheTimeOfADirectorySearch) {
     struct Case {
         bool onNetwork;
@@ -205,8 +195,8 @@ TEST(ReadAhead, ChoosesByItselfFromTheDriveAndTheTimeOfADirectorySearch) {
         int fewestInFlight, mostInFlight;
     };
     const Case cases[] = {
-        {false, kDelays[0], 0, 0},
-        {false, kDelays[2], 0, 0},  // a slow local disk gains nothing from threads under Wine
+        {false, kDelays[0], 1, 1},
+        {false, kDelays[2], 1, 1},  // a slow local disk gains nothing from more threads under Wine
         {true, kDelays[0], FolderReader::kFewestInFlight, 8},
         {true, kDelays[2], 12, ReadAheadChoice::kMostInFlight},  // 1.2 ms for 100 us of the walk's own
     };
@@ -229,13 +219,18 @@ TEST(ReadAhead, ChoosesByItselfFromTheDriveAndTheTimeOfADirectorySearch) {
 }
 
 // Esc at any point ends a search with read-ahead as the plain walk ends for Esc at some
-// point of its own: the walk may now also read Esc while a folder read ahead arrives.
+// point of its own: the walk may now also read Esc while a folder read ahead arrives, and
+// then does not list that folder (a wait long enough may name it in the status line).
 TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
+    const auto lines = [](Outcome outcome) {
+        outcome.statusTexts.clear();
+        return outcome;
+    };
     ScriptedSearch plain;
     WideTree(plain);
-    const int plainPolls = Search(plain, {0}).polls;
+    const int plainPolls = Plain(plain).polls;
     std::vector<Outcome> plainEnds;
-    for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(Search(plain, {0}, {poll}).outcome);
+    for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(lines(Plain(plain, {poll}).outcome));
 
     std::size_t waits = 0;
     for (int poll = 1; poll <= plainPolls; poll += 5) {
@@ -246,28 +241,40 @@ TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
         const std::optional<std::size_t> threadsBefore = ThreadCount();
         Searched searched = Search(platform, {16}, {poll});
         waits += searched.figures.waits;
-        EXPECT_NE(std::find(plainEnds.begin(), plainEnds.end(), searched.outcome), plainEnds.end());
-        EXPECT_EQ(searched.outcome.statusTexts.back(), plainEnds.back().statusTexts.back()) << "the finishing text";
+        EXPECT_NE(std::find(plainEnds.begin(), plainEnds.end(), lines(searched.outcome)), plainEnds.end());
+        EXPECT_EQ(searched.outcome.statusTexts.back(), kFinishedText);
+        EXPECT_TRUE(ThreadsBackTo(threadsBefore));
         EXPECT_EQ(platform.openScans, 0);
-        EXPECT_EQ(ThreadCount(), threadsBefore);
     }
     EXPECT_GT(waits, 0u) << "some Esc points fell while the walk waited for a folder";
 }
 
-// A directory search that fails on a reading thread is made again by the walk itself,
-// which lists the folder or meets the error where it is reported.
-TEST(ReadAhead, AFolderThatFailsToReadAheadIsSearchedByTheWalk) {
+// A directory search that fails on the way (a server dropping a connection) is made once
+// more when the walk comes to its folder; failing again, its error ends the search and
+// reaches the report, as any error of a directory search does.
+TEST(ReadAhead, AFolderThatFailsToReadIsReadOnceMoreAndThenItsErrorEndsTheSearch) {
     ScriptedSearch plain;
     WideTree(plain);
-    const Outcome expected = Search(plain, {0}).outcome;
+    const Outcome expected = Plain(plain).outcome;
 
-    ScriptedSearch platform;
-    WideTree(platform);
-    platform.scanDelay = Staggered;
-    for (int i = 0; i < 40; i += 3) platform.failingOffTheWindowThread.insert(u"C:\\wide\\" + Numbered(u"s", i) + u"\\");
-    Searched searched = Search(platform, {4});
-    EXPECT_EQ(searched.outcome, expected);
-    EXPECT_EQ(platform.openScans, 0);
+    for (int inFlight : {0, 1, 4}) {
+        SCOPED_TRACE(inFlight);
+        ScriptedSearch platform;
+        WideTree(platform);
+        platform.scanDelay = Staggered;
+        for (int i = 0; i < 40; i += 3) platform.failingReads[u"C:\\wide\\" + Numbered(u"s", i) + u"\\"] = 1;
+        Searched searched = Search(platform, {inFlight});
+        EXPECT_EQ(searched.outcome, expected);
+        EXPECT_EQ(platform.openScans, 0);
+
+        ScriptedSearch failing;
+        WideTree(failing);
+        failing.failingReads[u"C:\\wide\\s7\\"] = 2;
+        const std::optional<std::size_t> threadsBefore = ThreadCount();
+        EXPECT_THROW(Search(failing, {inFlight}), std::runtime_error);
+        EXPECT_TRUE(ThreadsBackTo(threadsBefore)) << "threads still reading end by themselves";
+        EXPECT_EQ(failing.openScans, 0);
+    }
 }
 
 TEST(ReadAhead, AnErrorThatEndsTheSearchStopsTheThreads) {
@@ -280,8 +287,8 @@ TEST(ReadAhead, AnErrorThatEndsTheSearchStopsTheThreads) {
     };
     const std::optional<std::size_t> threadsBefore = ThreadCount();
     EXPECT_THROW(Search(platform, {16}), std::runtime_error);
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore));
     EXPECT_EQ(platform.openScans, 0);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scripted_search.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "search/search_texts.h"
@@ -68,6 +69,38 @@ void ScriptedSearch::NoteThread() {
     if (std::this_thread::get_id() != windowThread_) calledOffTheWindowThread = true;
 }
 
+ScriptedSearch::~ScriptedSearch() {
+    Release();
+    while (FolderReadAhead::LeftInCalls() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ScriptedSearch::NoteFileCall(const std::u16string& path) {
+    ++fileCalls_;
+    if (std::this_thread::get_id() == windowThread_) fileCallOnTheWindowThread = true;
+    std::unique_lock lock(blockMutex_);
+    bool blocked = false;
+    for (const std::u16string& folder : blockedFolders) blocked = blocked || Lower(path).starts_with(Lower(folder));
+    if (!blocked || released_ || callsBlocked_ >= callsToBlock) return;
+    ++callsBlocked_;
+    ++blockedCalls_;
+    blockChanged_.notify_all();
+    blockChanged_.wait(lock, [this] { return released_; });
+    --blockedCalls_;
+}
+
+bool ScriptedSearch::WaitUntilBlocked(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(blockMutex_);
+    return blockChanged_.wait_for(lock, timeout, [this] { return blockedCalls_ > 0; });
+}
+
+void ScriptedSearch::Release() {
+    {
+        std::lock_guard lock(blockMutex_);
+        released_ = true;
+    }
+    blockChanged_.notify_all();
+}
+
 std::string ScriptedSearch::ToText(std::u16string_view name, bool& exact) {
     NoteThread();
     std::string text;
@@ -92,7 +125,7 @@ std::u16string ScriptedSearch::FullPath(const std::u16string& path) {
 }
 
 bool ScriptedSearch::IsFolder(const std::u16string& path) {
-    NoteThread();
+    NoteFileCall(path);
     std::u16string folder = Lower(path);
     if (folder.empty() || folder.back() != u'\\') folder += u'\\';
     for (const auto& entry : folders)
@@ -116,7 +149,6 @@ std::u16string ScriptedSearch::Resolve(std::u16string path) const {
 }
 
 std::optional<FolderIdentity> ScriptedSearch::IdentityOf(const std::u16string& folder) {
-    NoteThread();
     std::u16string resolved = Resolve(folder);
     if (!IsFolder(resolved)) return std::nullopt;
     return FolderIdentity{1, std::hash<std::u16string>{}(resolved)};
@@ -128,9 +160,14 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
     int open = ++openScans;
     for (int most = mostScansAtOnce; open > most && !mostScansAtOnce.compare_exchange_weak(most, open);) {}
     if (scanDelay) std::this_thread::sleep_for(scanDelay(folder));
-    if (std::this_thread::get_id() != windowThread_ && failingOffTheWindowThread.count(folder) != 0) {
-        --openScans;
-        throw std::runtime_error("the server dropped the connection");
+    {
+        std::lock_guard lock(logMutex_);
+        auto failing = failingReads.find(folder);
+        if (failing != failingReads.end() && failing->second > 0) {
+            --failing->second;
+            --openScans;
+            throw std::runtime_error("the server dropped the connection");
+        }
     }
     std::vector<ScriptedFile> entries;
     std::u16string resolved = Resolve(folder);
@@ -143,6 +180,8 @@ std::unique_ptr<DirectoryScan> ScriptedSearch::Scan(const std::u16string& folder
         for (const auto& file : files)
             if (!drawings || MatchesDrawingPattern(file.name)) entries.push_back(file);
     }
+    // A blocked folder answers, when it does, with what it held when it was asked.
+    NoteFileCall(folder);
     return std::make_unique<ScriptedScan>(std::move(entries), openScans);
 }
 
@@ -161,7 +200,7 @@ std::optional<LocalStamp> ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTi
 bool ScriptedSearch::EscHeldDown() {
     NoteThread();
     ++polls;
-    bool down = escDownAtPoll.count(polls) != 0;
+    bool down = escDownAtPoll.count(polls) != 0 || (escHeld && escHeld());
     Log(down ? "esc down" : "esc");
     return down;
 }
@@ -183,4 +222,31 @@ void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {
     } else {
         Log(paint == StatusPaint::kRepaintAtOnce ? "status repaint" : "status pending");
     }
+}
+
+// A sanitizer starts a thread of its own when the program makes its first one: one made
+// and ended before the first count keeps that thread out of the comparisons.
+std::optional<std::size_t> ThreadCount() {
+    static const bool sanitizerThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)sanitizerThreadsStarted;
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error) return std::nullopt;
+    std::size_t count = 0;
+    for (const auto& task : tasks) {
+        (void)task;
+        ++count;
+    }
+    return count;
+}
+
+bool ThreadsBackTo(std::optional<std::size_t> threads) {
+    for (int tries = 0; tries < 5000; ++tries) {
+        if (ThreadCount() == threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,21 +31,46 @@ public:
     std::array<std::u16string, kFolderBoxCount> boxes;
     std::vector<std::string> log;
     std::vector<std::string> statusTexts;
-    // Esc is held down at these polls (numbered from 1 in the order the run polls).
+    // Esc is held down at these polls (numbered from 1 in the order the run polls), and
+    // whenever `escHeld` says so.
     std::set<int> escDownAtPoll;
+    std::function<bool()> escHeld;
     std::function<void()> onMessagePass;
     int polls = 0;
 
-    // Directory searches may run on other threads (the read-ahead); they wait this long
-    // at their start, when set, so that they finish in another order than they began.
+    // Directory searches run on reader threads; they wait this long at their start, when
+    // set, so that they finish in another order than they began.
     std::function<std::chrono::microseconds(const std::u16string& folder)> scanDelay;
-    // A directory search of a folder in this set fails with an exception on other threads.
-    std::set<std::u16string> failingOffTheWindowThread;
+    // A directory search of a folder in this map fails with an exception as often as it says.
+    std::map<std::u16string, int> failingReads;
     std::atomic<int> openScans{0};  // searches begun and not yet released
     std::atomic<int> mostScansAtOnce{0};
-    // Set when anything but a directory search is called from another thread than the
-    // one that made this object: the window, the results and the key are that thread's.
+    // Set when a call that touches no file is made off the thread that made this object
+    // (the window, the results and the key are that thread's), or one that does is made
+    // on it (the window's thread never waits on the file system).
     std::atomic<bool> calledOffTheWindowThread{false};
+    std::atomic<bool> fileCallOnTheWindowThread{false};
+
+    // Every file-system call naming one of these folders (or a path in them) stops answering,
+    // as a server that went away, until Release.
+    std::set<std::u16string> blockedFolders;
+    int callsToBlock = 1000000;  // the first this many such calls; the later ones answer
+    // Waits until a call is held by a blocked folder; false after `timeout` without one.
+    bool WaitUntilBlocked(std::chrono::milliseconds timeout);
+    void Release();
+    int BlockedCalls() const { return blockedCalls_; }
+    // File-system calls of any kind begun so far.
+    int FileCalls() const { return fileCalls_; }
+
+    bool endRequested = false;
+    bool EndRequested() override { return endRequested; }
+
+    ScriptedSearch() = default;
+    // Lets blocked calls go and waits for every reader thread left in a call to end: they
+    // still use this object until then.
+    ~ScriptedSearch() override;
+    ScriptedSearch(const ScriptedSearch&) = delete;
+    ScriptedSearch& operator=(const ScriptedSearch&) = delete;
 
     std::string ToText(std::u16string_view name, bool& exact) override;
     // A path that names no drive or share is taken to lie in this folder.
@@ -51,7 +78,10 @@ public:
     std::u16string FullPath(const std::u16string& path) override;
     bool IsFolder(const std::u16string& path) override;
     bool onNetwork = false;  // every folder lies on a file server
-    bool OnNetworkDrive(const std::u16string&) override { return onNetwork; }
+    bool OnNetworkDrive(const std::u16string& folder) override {
+        NoteFileCall(folder);
+        return onNetwork;
+    }
     // A folder's identity is its path in lower case, after the links below.
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override;
     // Linked folder path (ending in "\") to the folder path it leads to.
@@ -71,8 +101,15 @@ private:
     std::u16string Resolve(std::u16string path) const;
     void Log(std::string entry);
     void NoteThread();
+    void NoteFileCall(const std::u16string& path);
 
     std::mutex logMutex_;
+    mutable std::mutex blockMutex_;
+    std::condition_variable blockChanged_;
+    bool released_ = false;
+    std::atomic<int> blockedCalls_{0};
+    int callsBlocked_ = 0;
+    std::atomic<int> fileCalls_{0};
     std::thread::id windowThread_ = std::this_thread::get_id();
 };
 
@@ -81,3 +118,9 @@ std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int secon
 
 // An ASCII text as UTF-16.
 std::u16string U16(std::string_view ascii);
+
+// The threads of this process; nothing when the system does not tell.
+std::optional<std::size_t> ThreadCount();
+// Whether the process is back to `threads` threads within a few seconds: a thread that was
+// in a call when its search ended finishes that call on its own.
+bool ThreadsBackTo(std::optional<std::size_t> threads);

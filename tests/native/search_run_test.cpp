@@ -49,13 +49,42 @@ protected:
         }
         return paths;
     }
-    // The scans and listings of the log, in order.
+    // The listings of the log, in order. The directory searches run on a reader thread,
+    // ahead of the walk, so their place in the log is the thread's.
     std::vector<std::string> Visits() const {
         std::vector<std::string> visits;
         for (const auto& entry : platform.log)
-            if (entry.starts_with("scan ") || entry.starts_with("list ") || entry.starts_with("rescan "))
-                visits.push_back(entry);
+            if (entry.starts_with("list ") || entry.starts_with("rescan ")) visits.push_back(entry);
         return visits;
+    }
+    // The log without the directory searches: what the window's thread did, in order.
+    std::vector<std::string> WalkLog() const {
+        std::vector<std::string> walk;
+        for (const auto& entry : platform.log)
+            if (!entry.starts_with("scan ")) walk.push_back(entry);
+        return walk;
+    }
+    // The folders searched, each as often as it was.
+    std::multiset<std::string> Scanned() const {
+        std::multiset<std::string> scanned;
+        for (const auto& entry : platform.log)
+            if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
+        return scanned;
+    }
+    // Whether each folder listed was searched before its listing.
+    bool EachListingAfterItsScan() const {
+        std::set<std::string> scanned;
+        for (const auto& entry : platform.log) {
+            if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
+            if (entry.starts_with("list ") && scanned.count(entry.substr(5)) == 0) return false;
+        }
+        return true;
+    }
+
+    SearchRunTest() {
+        // Only a call that hangs would make the walk poll while it waits for a reader: the
+        // polls these tests count are the walk's own.
+        run.SetWaitSlice(std::chrono::seconds(60));
     }
 
     ScriptedSearch platform;
@@ -80,11 +109,16 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
     run.Run();
 
     std::vector<std::string> expected;
+    std::multiset<std::string> scanned;
     for (std::string folder : {"", "A\\", "A\\A1\\", "A\\A2\\", "B\\", "B\\B1\\", "C\\"}) {
-        expected.push_back("scan D:\\Work\\" + folder);
         expected.push_back("list D:\\Work\\" + folder);
+        scanned.insert("D:\\Work\\" + folder);
     }
     EXPECT_EQ(Visits(), expected);
+    EXPECT_EQ(Scanned(), scanned);
+    EXPECT_TRUE(EachListingAfterItsScan());
+    EXPECT_FALSE(platform.fileCallOnTheWindowThread);
+    EXPECT_FALSE(platform.calledOffTheWindowThread);
     EXPECT_EQ(workList.Count(), 7u);
     EXPECT_FALSE(aborted);
     ASSERT_EQ(platform.statusTexts.size(), 8u);
@@ -135,7 +169,8 @@ TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
     workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
     run.Run();
     EXPECT_EQ(Paths(), std::vector<std::string>{"E:\\Five\\five.jww"});
-    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan E:\\Five\\", "list E:\\Five\\"}));
+    EXPECT_EQ(Visits(), std::vector<std::string>{"list E:\\Five\\"});
+    EXPECT_EQ(Scanned(), std::multiset<std::string>{"E:\\Five\\"});
 }
 
 TEST_F(SearchRunTest, TenEmptyBoxesEmptyTheListAndLeaveTheWorkListAlone) {
@@ -157,8 +192,8 @@ TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParen
     };
     platform.boxes[0] = u"C:\\Data";
     run.Run();
-    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\Data\\", "list C:\\Data\\", "scan C:\\Data\\Sub\\",
-                                                  "list C:\\Data\\Sub\\"}));
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"list C:\\Data\\", "list C:\\Data\\Sub\\"}));
+    EXPECT_EQ(Scanned(), (std::multiset<std::string>{"C:\\Data\\", "C:\\Data\\Sub\\"}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Data\\a.jww", "C:\\Data\\Sub\\b.jww"}));
 }
 
@@ -168,13 +203,14 @@ TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryEntryButTheFirstAndBef
     platform.boxes[0] = u"C:\\P\\";
     run.Run();
     // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
-    std::vector<std::string> expected = {"esc", "scan C:\\P\\"};
+    std::vector<std::string> expected = {"esc"};
     for (int entry = 0; entry < 5; ++entry) expected.insert(expected.end(), {"pass", "esc"});
     expected.insert(expected.end(), {"list C:\\P\\", "pass", "esc", "pass", "esc"});
     // Then the visit of S: a poll before it, then its scan (".", "..": one pass) and listing.
-    expected.insert(expected.end(), {"esc", "scan C:\\P\\S\\", "pass", "esc", "list C:\\P\\S\\"});
-    std::vector<std::string> firstBox(platform.log.begin(), platform.log.begin() + static_cast<long>(expected.size()));
-    EXPECT_EQ(firstBox, expected);
+    expected.insert(expected.end(), {"esc", "pass", "esc", "list C:\\P\\S\\"});
+    std::vector<std::string> walk = WalkLog();
+    ASSERT_GE(walk.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(walk.begin(), walk.begin() + static_cast<long>(expected.size())), expected);
 }
 
 TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) {
@@ -201,8 +237,9 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
     platform.escDownAtPoll = {4};
     run.Run();
     EXPECT_TRUE(aborted);
-    // The scan was cut short, so the listing searches the folder's drawings itself.
-    EXPECT_EQ(Visits(), (std::vector<std::string>{"scan C:\\P\\", "list C:\\P\\", "rescan C:\\P\\"}));
+    // The scan was cut short; the listing takes the drawings of the whole folder, read once.
+    EXPECT_EQ(Visits(), std::vector<std::string>{"list C:\\P\\"});
+    EXPECT_EQ(Scanned().count("C:\\P\\"), 1u);
     EXPECT_EQ(workList.Count(), 2u);  // the root and A; B was never met
     EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\P\\p.jww"});
     EXPECT_EQ(platform.statusTexts.back(), kFinishedText);

@@ -309,6 +309,8 @@ TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
     int messagePasses = 0;
     onMessagePass = [&] { ++messagePasses; };
     window.boxes[0] = Box(L"big\\");
+    // The passes counted are the walk's own, not those it has while the folder is still read.
+    run.SetWaitSlice(std::chrono::seconds(600));
     Run();
     EXPECT_EQ(results.Count(), static_cast<std::size_t>(kEntries / 4));
     // The window has its turn before every entry after the first while the folder (with

@@ -1,0 +1,199 @@
+// A folder that stops answering (a file server gone away) holds a reader thread, never the
+// window's: the walk keeps its polls, Esc or a close ends the search at once, and the
+// thread left in the call ends by itself when the call returns, touching nothing of a
+// later search.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "scripted_search.h"
+#include "search/read_ahead.h"
+#include "search/search_run.h"
+#include "search/search_texts.h"
+
+namespace {
+
+using namespace file_attribute;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class ByteCollation : public LineCollation {
+public:
+    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
+    void AppendSortKey(std::string_view line, std::string& key) const override { key.append(line); }
+};
+
+ScriptedFile Folder(std::u16string name) { return {std::move(name), kDirectory, 0}; }
+ScriptedFile Drawing(std::u16string name, int day) { return {std::move(name), 0, ScriptedTime(day, 9, 0, 0)}; }
+
+// C:\T\ holds a, b and c, each with a drawing, and a drawing of its own (the oldest);
+// the walk visits T, a, b, c.
+void Tree(ScriptedSearch& platform) {
+    platform.boxes[0] = u"C:\\T\\";
+    platform.folders[u"C:\\T\\"] = {Folder(u"a"), Folder(u"b"), Folder(u"c"), Drawing(u"t.jww", 1)};
+    platform.folders[u"C:\\T\\a\\"] = {Drawing(u"a.jww", 2)};
+    platform.folders[u"C:\\T\\b\\"] = {Drawing(u"b.jww", 3)};
+    platform.folders[u"C:\\T\\c\\"] = {Drawing(u"c.jww", 4)};
+}
+
+std::string Searching(std::string_view folder) {
+    return std::string(kSearchingTextBefore) + std::string(folder) + std::string(kSearchingTextAfter);
+}
+
+struct Search {
+    explicit Search(ScriptedSearch& platform) : run(platform, platform, workList, results, aborted) {}
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < results.Count(); ++i) {
+            const ListedFile file = results.At(i);
+            paths.emplace_back(file.line.substr(file.pathStart));
+        }
+        return paths;
+    }
+
+    ByteCollation collation;
+    ResultList results{collation};
+    FolderWorkList workList;
+    bool aborted = false;
+    SearchRun run;
+};
+
+// Passes of the message loop while a call is blocked; `stopAfter` of them in, `stop` is
+// set (Esc held down, or a close asked for), and its time noted.
+struct StopDuringBlock {
+    StopDuringBlock(ScriptedSearch& platform, int stopAfter, bool& stop) {
+        platform.onMessagePass = [this, &platform, stopAfter, &stop] {
+            if (platform.BlockedCalls() == 0 || ++passesWhileBlocked < stopAfter || stop) return;
+            stop = true;
+            stoppedAt = Clock::now();
+        };
+    }
+    int passesWhileBlocked = 0;
+    Clock::time_point stoppedAt;
+};
+
+TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBeforeIt) {
+    for (const char* means : {"Esc", "a close"}) {
+        SCOPED_TRACE(means);
+        ScriptedSearch platform;
+        Tree(platform);
+        platform.blockedFolders = {u"C:\\T\\b\\"};
+        bool stop = false;
+        StopDuringBlock during(platform, 20, stop);
+        if (std::string_view(means) == "Esc") platform.escHeld = [&stop] { return stop; };
+        else platform.onMessagePass = [&, pass = platform.onMessagePass] {
+            pass();
+            platform.endRequested = stop;
+        };
+        Search search(platform);
+        search.run.Run();
+        const Clock::time_point returned = Clock::now();
+
+        EXPECT_TRUE(search.aborted);
+        EXPECT_GE(during.passesWhileBlocked, 20) << "the window had its turns during the block";
+        EXPECT_LT(returned - during.stoppedAt, 100ms);
+        EXPECT_EQ(search.Paths(), (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww"}));
+        // The folder waited for is named while the search waits, and then not listed.
+        ASSERT_GE(platform.statusTexts.size(), 2u);
+        EXPECT_EQ(platform.statusTexts[platform.statusTexts.size() - 2], Searching("C:\\T\\b\\"));
+        EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+        EXPECT_EQ(platform.BlockedCalls(), 1) << "the call is still blocked";
+        EXPECT_EQ(FolderReadAhead::LeftInCalls(), 1);
+        EXPECT_FALSE(platform.fileCallOnTheWindowThread);
+        EXPECT_FALSE(platform.calledOffTheWindowThread);
+    }
+    EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0) << "released and ended with its platform";
+}
+
+TEST(BlockedFolder, ABlockThatEndsLeavesTheSearchToListEveryDrawing) {
+    ScriptedSearch platform;
+    Tree(platform);
+    platform.blockedFolders = {u"C:\\T\\b\\"};
+    int passesWhileBlocked = 0;
+    platform.onMessagePass = [&] {
+        if (platform.BlockedCalls() > 0 && ++passesWhileBlocked == 10) platform.Release();
+    };
+    Search search(platform);
+    search.run.Run();
+    EXPECT_FALSE(search.aborted);
+    EXPECT_GE(passesWhileBlocked, 10);
+    EXPECT_EQ(search.Paths(),
+              (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww", "C:\\T\\b\\b.jww", "C:\\T\\c\\c.jww"}));
+    const std::vector<std::string>& texts = platform.statusTexts;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), Searching("C:\\T\\b\\")), 1) << "named once, while waited for";
+    EXPECT_EQ(texts.back(), kFinishedText);
+}
+
+// The thread left blocked by the first search answers in the middle of the second, with
+// what b held when it was asked; the second lists what b holds now, and its own lines only.
+TEST(BlockedFolder, AThreadLeftInACallEndsByItselfAndTouchesNothingOfTheNextSearch) {
+    const std::optional<std::size_t> threadsBefore = ThreadCount();
+    ScriptedSearch platform;
+    Tree(platform);
+    platform.blockedFolders = {u"C:\\T\\b\\"};
+    platform.callsToBlock = 1;
+    bool esc = false;
+    StopDuringBlock during(platform, 3, esc);
+    platform.escHeld = [&esc] { return esc; };
+    Search first(platform);
+    first.run.Run();
+    ASSERT_TRUE(platform.WaitUntilBlocked(0ms));
+    ASSERT_EQ(FolderReadAhead::LeftInCalls(), 1);
+    const std::vector<std::string> firstPaths = first.Paths();
+
+    platform.folders[u"C:\\T\\b\\"] = {Drawing(u"new.jww", 5)};
+    platform.escHeld = nullptr;
+    bool released = false;
+    platform.onMessagePass = [&] {
+        if (released) return;
+        released = true;
+        platform.Release();
+        for (int tries = 0; tries < 5000 && FolderReadAhead::LeftInCalls() > 0; ++tries) std::this_thread::sleep_for(1ms);
+    };
+    Search second(platform);
+    second.run.Run();
+
+    EXPECT_TRUE(released);
+    EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0);
+    EXPECT_FALSE(second.aborted);
+    EXPECT_EQ(second.Paths(),
+              (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww", "C:\\T\\c\\c.jww", "C:\\T\\b\\new.jww"}));
+    EXPECT_EQ(first.Paths(), firstPaths);
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore));
+}
+
+// Each search that Esc ends during a block leaves a thread behind; past the bound, a new
+// search starts no thread (and makes no call) until one of them ends, yet Esc still ends it.
+TEST(BlockedFolder, ThreadsLeftInCallsAreBoundedAndANewSearchWaitsForOneToEnd) {
+    const std::optional<std::size_t> threadsBefore = ThreadCount();
+    ScriptedSearch platform;
+    Tree(platform);
+    platform.blockedFolders = {u"C:\\T\\"};  // the box's folder test already hangs
+    const auto searchWithEscAfter = [&platform](int passes) {
+        int passesSoFar = 0;
+        platform.onMessagePass = [&passesSoFar] { ++passesSoFar; };
+        platform.escHeld = [&passesSoFar, passes] { return passesSoFar >= passes; };
+        platform.statusTexts.clear();
+        Search search(platform);
+        search.run.Run();
+        return search.Paths();
+    };
+    for (int left = 1; left <= FolderReadAhead::kMostLeftInCalls; ++left) {
+        ASSERT_TRUE(searchWithEscAfter(2).empty());
+        ASSERT_EQ(FolderReadAhead::LeftInCalls(), left);
+    }
+    const int callsBefore = platform.FileCalls();
+    EXPECT_TRUE(searchWithEscAfter(5).empty());
+    EXPECT_EQ(platform.FileCalls(), callsBefore) << "no thread, so no call";
+    EXPECT_EQ(platform.statusTexts, (std::vector<std::string>{Searching("C:\\T\\"), std::string(kFinishedText)}));
+    EXPECT_EQ(FolderReadAhead::LeftInCalls(), FolderReadAhead::kMostLeftInCalls);
+
+    platform.Release();
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore));
+    EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0);
+    EXPECT_EQ(searchWithEscAfter(1000000).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The real main window over a folder that stops answering for 20 s, as a file server that
+// went away does: a stand-in for the file system holds that folder's directory search.
+// The window answers every message meanwhile, names the folder it waits for, and Esc
+// brings the finishing text at once; without Esc every drawing is listed once the folder
+// answers.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/main_window.h"
+#include "base/cp932_convert_win.h"
+#include "bench/responsiveness.h"
+#include "bench/stalling_platform.h"
+#include "remote_window.h"
+#include "search/search_texts.h"
+#include "temp_folder.h"
+#include "winui/application.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStall = 20s;
+
+struct Case {
+    const char* what;
+    std::chrono::milliseconds stopAfter;  // Esc (or the end) this long into the search; zero: neither
+    bool endInstead = false;             // the program is asked to end then, as a close does
+};
+
+TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsTheSearchAtOnce) {
+    TempFolder tree;
+    tree.MakeFile(L"top.jww");
+    tree.MakeFile(L"b\\b.jww");
+    tree.MakeFile(L"b\\c\\c.jww");
+
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    winui::Application application;
+    WindowsSearchPlatform system(nullptr);  // the file system as it is, for every other folder
+    MainWindow form;
+    form.Show(SW_SHOWNOACTIVATE);
+    application.ProcessMessages();
+    form.FolderBox(1).SetWideText(tree.Path());
+    const std::wstring waitingText =
+        WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
+                   std::string(kSearchingTextAfter));
+
+    // The request to end comes last: after it the application is done.
+    for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
+                          Case{"the program asked to end 3 s into the stall", 3000ms, true}}) {
+        SCOPED_TRACE(c.what);
+        StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        form.UseFileSystemOf(files);
+
+        // The status line, read from another thread 2 s into the search.
+        std::wstring statusDuringStall;
+        std::atomic<Clock::rep> endAsked{0};
+        std::thread statusReader([&, windowThread = GetCurrentThreadId()] {
+            std::this_thread::sleep_for(2s);
+            statusDuringStall = remote::StatusBarText(form.StatusLine().Handle());
+            if (!c.endInstead) return;
+            std::this_thread::sleep_for(c.stopAfter - 2s);
+            // What a close leaves for the message pass, without the close's saving of the
+            // settings beside this test program.
+            endAsked = Clock::now().time_since_epoch().count();
+            PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
+        });
+        Clock::time_point start = Clock::now();
+        Clock::time_point end;
+        std::chrono::microseconds longestWait{};
+        Clock::time_point escPressed;
+        {
+            ResponsivenessWatch watch(form.Handle(), c.endInstead ? 0ms : c.stopAfter);
+            form.StartSearch();
+            end = Clock::now();
+            watch.Stop();
+            longestWait = watch.LongestWait();
+            escPressed = watch.EscPressed();
+        }
+        statusReader.join();
+        application.ProcessMessages();
+
+        EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);
+        EXPECT_EQ(statusDuringStall, waitingText);
+        EXPECT_LT(longestWait, 100ms) << "a message waited " << longestWait.count() << " us";
+        const std::vector<std::wstring> lines = remote::ListLines(form.ResultLines().Handle());
+        auto listed = [&lines](const std::wstring& name) {
+            return std::count_if(lines.begin(), lines.end(), [&name](const std::wstring& line) {
+                return line.ends_with(L"\\" + name);
+            });
+        };
+        EXPECT_EQ(listed(L"top.jww"), 1);
+        if (c.stopAfter.count() == 0) {
+            EXPECT_GE(end - start, kStall - 1s) << "the folder answered only after its stall";
+            EXPECT_EQ(lines.size(), 3u);
+            EXPECT_EQ(listed(L"b.jww"), 1);
+            EXPECT_EQ(listed(L"c.jww"), 1);
+        } else {
+            const Clock::time_point stopped =
+                c.endInstead ? Clock::time_point(Clock::duration(endAsked.load())) : escPressed;
+            ASSERT_NE(stopped, Clock::time_point{});
+            EXPECT_LT(end - stopped, 100ms) << "to the finishing text";
+            if (c.endInstead) {
+                EXPECT_TRUE(application.Terminated());
+            }
+            EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
+            EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
+        }
+        form.UseFileSystemOf(system);  // `files` goes; its destructor lets the stalled call end
+    }
+}
+
+}  // namespace
