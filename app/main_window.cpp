@@ -124,7 +124,7 @@ void MainWindow::OnEndSession() {
     // Signing out ends the program without a close: the settings are kept as a close keeps
     // them, and a running search stops at its next folder.
     SaveSettings(settingsPath_);
-    aborted_ = true;
+    search_.Abort();
 }
 
 void MainWindow::LoadSettings(const std::wstring& path) {

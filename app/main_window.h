@@ -80,13 +80,11 @@ private:
     // The folder lines as the settings file held them at the first show: a folder that
     // has neither a code page 932 name nor a short form is written back as it was read.
     std::array<std::string, kFolderBoxCount> loadedFolderLines_;
-    bool aborted_ = false;
 
     WindowsCollation collation_;
     ResultList results_{collation_};
     // A long sort gives the window its turns on the search's clock.
     ResultListControl shownResults_{results_, resultLines_, [this] { platform_.PassMessages(); }};
     WindowsSearchPlatform platform_{[this] { PassMessages(); }};
-    FolderWorkList folderWorkList_;  // never on screen
-    SearchRun search_{*this, platform_, folderWorkList_, results_, aborted_};
+    SearchRun search_{*this, platform_, results_};
 };

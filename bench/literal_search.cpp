@@ -70,9 +70,7 @@ LiteralSearchResult LiteralSearch(const std::wstring& folder) {
     ResultList results(collation);
     LiteralListBox list(results);
     results.SetView(&list);
-    FolderWorkList workList;
-    bool aborted = false;
-    SearchRun run(window, platform, workList, results, aborted);
+    SearchRun run(window, platform, results);
 
     auto start = std::chrono::steady_clock::now();
     run.Run();

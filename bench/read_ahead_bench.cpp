@@ -46,16 +46,14 @@ Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadA
     OneBoxWindow window(folder);
     WindowsCollation collation;
     ResultList results(collation);
-    FolderWorkList workList;
-    bool aborted = false;
-    SearchRun run(window, platform, workList, results, aborted);
+    SearchRun run(window, platform, results);
     run.SetReadAhead(choice);
     Clock::time_point start = Clock::now();
     run.Run();
     Outcome outcome;
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     outcome.lines = results.Count();
-    outcome.folders = workList.Count();
+    outcome.folders = run.WorkList().Count();
     outcome.readAhead = run.ReadAhead();
     return outcome;
 }

@@ -15,14 +15,19 @@
 
 class SearchRun {
 public:
-    SearchRun(SearchWindow& window, SearchPlatform& platform, FolderWorkList& workList,
-              ResultList& results, bool& aborted)
-        : window_(window), platform_(platform), workList_(workList), results_(results), aborted_(aborted) {}
+    SearchRun(SearchWindow& window, SearchPlatform& platform, ResultList& results)
+        : window_(window), platform_(platform), results_(results) {}
 
     // What the Start button does. A Start that arrives while a search runs (through the
     // message pass of that search) is ignored: it would clear the work list under it.
     void Run();
     bool Running() const { return running_; }
+    // Whether Esc (or Abort) ended the last search early.
+    bool Aborted() const { return aborted_; }
+    // Ends the running search at its next folder: the session ends.
+    void Abort() { aborted_ = true; }
+    // The folder work list of the last folder tree walked.
+    const FolderWorkList& WorkList() const { return workList_; }
 
     // How many threads later searches read with; the program chooses by itself unless told.
     void SetReadAhead(ReadAheadChoice choice) { readAheadChoice_ = choice; }
@@ -67,9 +72,9 @@ private:
     SearchWindow& window_;
     SearchPlatform& platform_;
     SearchPlatform* files_ = &platform_;
-    FolderWorkList& workList_;
     ResultList& results_;
-    bool& aborted_;
+    FolderWorkList workList_;  // the folders of the tree being walked, in the walk's order
+    bool aborted_ = false;
     bool running_ = false;
     ReadAheadChoice readAheadChoice_;
     ReadAheadFigures readAheadFigures_;

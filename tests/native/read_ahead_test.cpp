@@ -47,9 +47,7 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
                 std::chrono::microseconds waitSlice = ReaderWait{}.slice) {
     ByteCollation collation;
     ResultList results{collation};
-    FolderWorkList workList;
-    bool aborted = false;
-    SearchRun run{platform, platform, workList, results, aborted};
+    SearchRun run{platform, platform, results};
     run.SetReadAhead(choice);
     run.SetWaitSlice(waitSlice);
     platform.statusTexts.clear();
@@ -185,6 +183,14 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     }
 }
 
+// Under a sanitizer a directory search of the scripted file system costs as much as a
+// round trip to a server: the choice then sees a slow server where there is none.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kInstrumented = true;
+#else
+constexpr bool kInstrumented = false;
+#endif
+
 // The program reads ahead with one thread on a local drive, and on a file server with more
 // folders in flight the longer a directory search waits there (delays far from any
 // threshold, so that the machine's own pauses do not decide).
@@ -208,7 +214,9 @@ TEST(ReadAhead, ChoosesByItselfFromTheDriveAndTheTimeOfADirectorySearch) {
         platform.scanDelay = test.delay.delay;
         Searched searched = Search(platform, {});
         EXPECT_GE(searched.figures.inFlight, test.fewestInFlight);
-        EXPECT_LE(searched.figures.inFlight, test.mostInFlight);
+        if (!(kInstrumented && test.onNetwork && !test.delay.delay)) {
+            EXPECT_LE(searched.figures.inFlight, test.mostInFlight);
+        }
         if (!test.onNetwork) {
             EXPECT_EQ(platform.mostScansAtOnce, 1);
         } else if (test.delay.delay) {

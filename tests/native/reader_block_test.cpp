@@ -43,7 +43,7 @@ std::string Searching(std::string_view folder) {
 }
 
 struct Search {
-    explicit Search(ScriptedSearch& platform) : run(platform, platform, workList, results, aborted) {}
+    explicit Search(ScriptedSearch& platform) : run(platform, platform, results) {}
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
         for (std::size_t i = 0; i < results.Count(); ++i) {
@@ -55,8 +55,6 @@ struct Search {
 
     ByteCollation collation;
     ResultList results{collation};
-    FolderWorkList workList;
-    bool aborted = false;
     SearchRun run;
 };
 
@@ -91,7 +89,7 @@ TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBefo
         search.run.Run();
         const Clock::time_point returned = Clock::now();
 
-        EXPECT_TRUE(search.aborted);
+        EXPECT_TRUE(search.run.Aborted());
         EXPECT_GE(during.passesWhileBlocked, 20) << "the window had its turns during the block";
         EXPECT_LT(returned - during.stoppedAt, 100ms);
         EXPECT_EQ(search.Paths(), (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww"}));
@@ -117,7 +115,7 @@ TEST(BlockedFolder, ABlockThatEndsLeavesTheSearchToListEveryDrawing) {
     };
     Search search(platform);
     search.run.Run();
-    EXPECT_FALSE(search.aborted);
+    EXPECT_FALSE(search.run.Aborted());
     EXPECT_GE(passesWhileBlocked, 10);
     EXPECT_EQ(search.Paths(),
               (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww", "C:\\T\\b\\b.jww", "C:\\T\\c\\c.jww"}));
@@ -157,7 +155,7 @@ TEST(BlockedFolder, AThreadLeftInACallEndsByItselfAndTouchesNothingOfTheNextSear
 
     EXPECT_TRUE(released);
     EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0);
-    EXPECT_FALSE(second.aborted);
+    EXPECT_FALSE(second.run.Aborted());
     EXPECT_EQ(second.Paths(),
               (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww", "C:\\T\\c\\c.jww", "C:\\T\\b\\new.jww"}));
     EXPECT_EQ(first.Paths(), firstPaths);

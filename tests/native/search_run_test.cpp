@@ -90,9 +90,7 @@ protected:
     ScriptedSearch platform;
     CaseBlindCollation collation;
     ResultList results{collation};
-    FolderWorkList workList;
-    bool aborted = true;
-    SearchRun run{platform, platform, workList, results, aborted};
+    SearchRun run{platform, platform, results};
 };
 
 TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
@@ -106,6 +104,7 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
         {u"D:\\Work\\C\\", {}},
     };
     platform.boxes[0] = u"D:\\Work\\";
+    run.Abort();  // left from before: the search clears it
     run.Run();
 
     std::vector<std::string> expected;
@@ -119,8 +118,8 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
     EXPECT_TRUE(EachListingAfterItsScan());
     EXPECT_FALSE(platform.fileCallOnTheWindowThread);
     EXPECT_FALSE(platform.calledOffTheWindowThread);
-    EXPECT_EQ(workList.Count(), 7u);
-    EXPECT_FALSE(aborted);
+    EXPECT_EQ(run.WorkList().Count(), 7u);
+    EXPECT_FALSE(run.Aborted());
     ASSERT_EQ(platform.statusTexts.size(), 8u);
     EXPECT_EQ(platform.statusTexts[1],
               std::string(kSearchingTextBefore) + "D:\\Work\\A\\" + std::string(kSearchingTextAfter));
@@ -166,7 +165,6 @@ TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
     platform.boxes[2] = u"E:\\Missing\\";
     platform.boxes[3] = u"E:\\Five\\five.jww";  // a file, not a folder
     platform.boxes[4] = u"E:\\Five\\";
-    workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
     run.Run();
     EXPECT_EQ(Paths(), std::vector<std::string>{"E:\\Five\\five.jww"});
     EXPECT_EQ(Visits(), std::vector<std::string>{"list E:\\Five\\"});
@@ -174,12 +172,19 @@ TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
 }
 
 TEST_F(SearchRunTest, TenEmptyBoxesEmptyTheListAndLeaveTheWorkListAlone) {
+    platform.folders = {{u"E:\\Kept\\", {Folder("sub")}}, {u"E:\\Kept\\sub\\", {}}};
+    platform.boxes[0] = u"E:\\Kept\\";
+    run.Run();
+    ASSERT_EQ(run.WorkList().Count(), 2u);
+
+    platform.boxes[0].clear();
+    platform.statusTexts.clear();
+    platform.polls = 0;
     results.Add({"left over", 0, {}});
-    workList.AddChild(FolderWorkList::kNoNode, "kept", u"kept");
     run.Run();
     EXPECT_EQ(results.Count(), 0u);
     EXPECT_TRUE(results.Sorted());
-    EXPECT_EQ(workList.Count(), 1u);
+    EXPECT_EQ(run.WorkList().Count(), 2u) << "the last tree's folders stay";
     EXPECT_EQ(platform.statusTexts, std::vector<std::string>{std::string(kFinishedText)});
     EXPECT_EQ(platform.polls, kFolderBoxCount);  // one Esc poll before each box
 }
@@ -218,7 +223,7 @@ TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) 
     platform.boxes[0] = u"C:\\P\\";
     platform.escDownAtPoll = {1};
     run.Run();
-    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(run.Aborted());
     EXPECT_TRUE(Visits().empty());
     EXPECT_EQ(results.Count(), 0u);
     EXPECT_TRUE(results.Sorted());
@@ -236,11 +241,11 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
     // Poll 1 is box 1's; polls 2 and 3 come with "..", and A; Esc is down at the one for B.
     platform.escDownAtPoll = {4};
     run.Run();
-    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(run.Aborted());
     // The scan was cut short; the listing takes the drawings of the whole folder, read once.
     EXPECT_EQ(Visits(), std::vector<std::string>{"list C:\\P\\"});
     EXPECT_EQ(Scanned().count("C:\\P\\"), 1u);
-    EXPECT_EQ(workList.Count(), 2u);  // the root and A; B was never met
+    EXPECT_EQ(run.WorkList().Count(), 2u);  // the root and A; B was never met
     EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\P\\p.jww"});
     EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
 }
@@ -251,7 +256,7 @@ TEST_F(SearchRunTest, EscWhenAFoldersFirstDrawingArrivesListsNothingOfIt) {
     // Box poll, then the scan's polls for "..", a.jww and b.jww; poll 5 is the listing's first.
     platform.escDownAtPoll = {5};
     run.Run();
-    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(run.Aborted());
     EXPECT_EQ(results.Count(), 0u);
 }
 
@@ -259,7 +264,7 @@ TEST_F(SearchRunTest, EscPressedAndReleasedBetweenPollsIsNotSeen) {
     platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
     platform.boxes[0] = u"C:\\P\\";
     run.Run();
-    EXPECT_FALSE(aborted);
+    EXPECT_FALSE(run.Aborted());
     EXPECT_EQ(results.Count(), 1u);
 }
 
@@ -344,7 +349,7 @@ TEST_F(SearchRunTest, ALinkBackToAFolderOnThePathIsNotEnteredAndTheWalkEnds) {
     run.Run();
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\a\\b\\b.jww", "C:\\T\\a\\b\\shared\\s.jww",
                                                  "C:\\T\\t.jww"}));
-    EXPECT_EQ(workList.Count(), 4u);  // T, a, b and shared
+    EXPECT_EQ(run.WorkList().Count(), 4u);  // T, a, b and shared
 }
 
 TEST_F(SearchRunTest, ALinkToASiblingIsWalkedOncePerPath) {

@@ -71,9 +71,7 @@ protected:
                                    PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)}};
     WindowsCollation collation;
     ResultList results{collation};
-    FolderWorkList workList;
-    bool aborted = false;
-    SearchRun run{window, platform, workList, results, aborted};
+    SearchRun run{window, platform, results};
 };
 
 TEST_F(SearchWalkTest, ListsOnlyDrawingFilesThatAreNeitherHiddenNorSystem) {
@@ -294,7 +292,7 @@ TEST_F(SearchWalkTest, AChainTwoThousandFoldersDeepIsWalkedToItsEnd) {
     Run();
     ASSERT_EQ(results.Count(), 1u);
     EXPECT_EQ(WidenCp932(results.At(0).line.substr(results.At(0).pathStart)), deepFile);
-    EXPECT_EQ(workList.Count(), static_cast<std::size_t>(kDepth + 1));
+    EXPECT_EQ(run.WorkList().Count(), static_cast<std::size_t>(kDepth + 1));
 }
 
 TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
