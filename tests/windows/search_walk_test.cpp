@@ -154,6 +154,9 @@ TEST_F(SearchWalkTest, AFolderRemovedDuringTheWalkIsPassedOver) {
     EXPECT_TRUE(removed);
     std::vector<std::wstring> files = ListedFiles();
     std::sort(files.begin(), files.end());
+    // The reader may have read the folder before it went: then its drawing is listed, as
+    // it stood when read; either way the walk goes on without an error.
+    std::erase(files, L"gone\\g.jww");
     EXPECT_EQ(files, (std::vector<std::wstring>{L"keep\\k.jww", L"top.jww"}));
     EXPECT_EQ(window.statusTexts.back(), kFinishedText);
 }
