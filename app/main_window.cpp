@@ -22,7 +22,6 @@ namespace {
 constexpr winui::Bounds kDesignedBounds{192, 107, 696, 480};
 constexpr int kPanelHeight = 161;
 constexpr int kStatusHeight = 19;
-constexpr int kListItemHeight = 13;
 
 // Box k stands in row (k - 1) / 2, in the left column for odd k; its Browse button
 // overlaps it by one pixel on the right.
@@ -78,9 +77,8 @@ void MainWindow::CreateControls() {
     GetClientRect(Handle(), &client);
     statusLine_.Create(Handle(), {0, client.bottom - kStatusHeight, client.right, kStatusHeight});
     topPanel_.Create(Handle(), {0, 0, client.right, kPanelHeight});
-    resultLines_.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight},
-                        kListItemHeight);
     resultLines_.SetFont(windowFont_.Get());
+    resultLines_.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight});
     // Enter on the selected line opens it as a double-click does, as in any list of files.
     resultLines_.OnOpenLine = [this](int position) { OpenResult(position); };
 

@@ -38,7 +38,7 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"list cost", WS_OVERLAPPEDWINDOW, 0, 0, 700, 480, nullptr, nullptr,
                                  nullptr, nullptr);
     winui::VirtualList list;
-    list.Create(owner, {0, 0, 688, 273}, 13);
+    list.Create(owner, {0, 0, 688, 273});
     WindowsCollation collation;
     ResultList results(collation);
     ResultListControl listed(results, list, nullptr);

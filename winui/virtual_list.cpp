@@ -18,6 +18,22 @@ constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
 // The id by which the parent's WM_MEASUREITEM names the list; its only child with one.
 constexpr int kListId = 1;
 
+// A window's device context, released however the measuring ends.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // Restores a device context's font, however the drawing ends.
 class SelectedFont {
 public:
@@ -35,15 +51,15 @@ private:
 
 }  // namespace
 
-void VirtualList::Create(HWND parent, const Rect& rect, int lineHeight) {
-    lineHeight_ = lineHeight;
+void VirtualList::Create(HWND parent, const Rect& rect) {
     // Created without a size: the list view asks its parent for the line height when it is
-    // sized, by which time this object answers for it.
+    // sized, by which time this object answers for it, and has its font.
     CreateHandle({WC_LISTVIEWW,
                   WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER |
                       LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                   WS_EX_CLIENTEDGE, parent, {rect.left, rect.top, 0, 0}, ""});
     SetWindowLongPtrW(Handle(), GWLP_ID, kListId);
+    if (font_) Control::SetFont(font_);
     SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
@@ -65,7 +81,7 @@ VirtualList::~VirtualList() {
 
 void VirtualList::SetFont(HFONT font) {
     font_ = font;
-    Control::SetFont(font);
+    if (Handle()) Control::SetFont(font);
 }
 
 LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -208,13 +224,24 @@ LRESULT VirtualList::OnNotify(NMHDR& header) {
 }
 
 bool VirtualList::OnMeasureItem(MEASUREITEMSTRUCT& item) {
+    // The height of the font's characters, which is what a list box gives its lines.
+    TEXTMETRICW metrics{};
+    if (WindowDc dc(Handle()); dc.Get()) {
+        SelectedFont font(dc.Get(), font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        GetTextMetricsW(dc.Get(), &metrics);
+    }
+    lineHeight_ = std::max<int>(1, metrics.tmHeight);
     item.itemHeight = static_cast<UINT>(lineHeight_);
     return true;
 }
 
 bool VirtualList::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    // A row spans the client area from its left edge, as a list box's line does: the one
+    // column never scrolls sideways, and the list view's own item box may begin a few
+    // pixels in.
     RECT row = item.rcItem;
+    row.left = 0;
     SelectedFont font(item.hDC, font_);
     SetBkColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

@@ -3,8 +3,8 @@
 // column and no header (LVS_OWNERDATA), which holds only a count and asks its model for a
 // line whenever it paints one or someone asks for it. Other programs read the lines with
 // the list view's standard messages (LVM_GETITEMCOUNT, LVM_GETITEMTEXTW), as automation
-// tools and screen readers do. The rows are drawn here as a list box draws its lines: the
-// designed line height, the control's font, the text one pixel in, the system's colours.
+// tools and screen readers do. The rows are drawn here as a list box draws its lines: as
+// high as the font's characters, the text one pixel in, the system's colours.
 //
 // A search adds many lines a second: those that land in view show at once, the rest when
 // the control learns the new count at the next ShowPendingLines, so that most lines cost
@@ -28,9 +28,10 @@ class VirtualList final : public Control {
 public:
     using Control::Control;
     ~VirtualList() override;
-    void Create(HWND parent, const Rect& rect, int lineHeight);
-    void SetModel(const ListModel* model) { model_ = model; }
+    // Set the font first: the rows take their height from it when the control is made.
     void SetFont(HFONT font);
+    void Create(HWND parent, const Rect& rect);
+    void SetModel(const ListModel* model) { model_ = model; }
     // The error shown when the control has no room for the lines, in code page 932.
     void SetCannotShowText(std::string_view text) { cannotShowText_ = text; }
 
@@ -70,7 +71,7 @@ private:
     WNDPROC controlProc_ = nullptr;  // the list view class's own procedure
     const ListModel* model_ = nullptr;
     HFONT font_ = nullptr;
-    int lineHeight_ = 0;
+    int lineHeight_ = 0;  // as the rows were measured
     std::size_t shownCount_ = 0;    // the count the control holds
     std::size_t linesInView_ = 0;   // as many as the client area has room for
     std::chrono::steady_clock::time_point lastShown_{};

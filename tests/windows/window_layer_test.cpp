@@ -162,7 +162,7 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
     InitCommonControlsEx(&controls);
     TestForm form;
     winui::VirtualList list;
-    list.Create(form.Handle(), {0, 0, 280, 150}, 13);
+    list.Create(form.Handle(), {0, 0, 280, 150});
     FixedOrder order;
     ResultList results(order);
     int sortSteps = 0;
@@ -194,24 +194,35 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
     EXPECT_EQ(remote::ListLine(list.Handle(), 99), L"line 99");
 }
 
-// The list draws its own rows: each as high as designed, however large the font.
-TEST_F(WindowLayerTest, TheListsLinesHaveTheDesignedHeight) {
+// The list draws its own rows, each as high as a list box with the same font makes its
+// lines: the window keeps the look of a list box.
+TEST_F(WindowLayerTest, TheListsLinesAreAsHighAsAListBoxsWithTheSameFont) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     TestForm form;
-    winui::VirtualList list;
-    list.Create(form.Handle(), {0, 0, 280, 150}, 13);
-    FontHandle large = winui::MakeFont("\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", -20, SHIFTJIS_CHARSET);
-    list.SetFont(large.Get());
     FixedOrder order;
-    ResultList results(order);
-    ResultListControl listed(results, list, nullptr);
-    for (const char* line : {"a", "b", "c"}) results.Add({line, 0, u""});
-    list.ShowPendingLines();
-    for (int position = 0; position < 3; ++position) {
-        RECT rect = remote::ListLineRect(list.Handle(), position);
-        EXPECT_EQ(rect.bottom - rect.top, 13);
-        EXPECT_EQ(rect.top, 13 * position);
+    for (int height : {-13, -20}) {
+        SCOPED_TRACE(height);
+        FontHandle font = winui::MakeFont("\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", height,
+                                          SHIFTJIS_CHARSET);
+        HWND listBox = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | LBS_HASSTRINGS, 0, 0, 100, 100, form.Handle(),
+                                       nullptr, nullptr, nullptr);
+        SendMessageW(listBox, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+        const auto listBoxLine = static_cast<int>(SendMessageW(listBox, LB_GETITEMHEIGHT, 0, 0));
+        DestroyWindow(listBox);
+
+        winui::VirtualList list;
+        list.SetFont(font.Get());
+        list.Create(form.Handle(), {0, 0, 280, 150});
+        ResultList results(order);
+        ResultListControl listed(results, list, nullptr);
+        for (const char* line : {"a", "b", "c"}) results.Add({line, 0, u""});
+        list.ShowPendingLines();
+        for (int position = 0; position < 3; ++position) {
+            RECT rect = remote::ListLineRect(list.Handle(), position);
+            EXPECT_EQ(rect.bottom - rect.top, listBoxLine);
+            EXPECT_EQ(rect.top, listBoxLine * position);
+        }
     }
 }
 
