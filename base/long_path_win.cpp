@@ -13,12 +13,19 @@ std::wstring FileSystemPath(std::wstring_view path) {
     }
     if (path.size() < kLongPathFrom) return std::wstring(path);
     std::wstring input(path);
-    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return input;
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return input;
-    full.resize(length);
+    std::optional<std::wstring> resolved = FullPathName(input);
+    if (!resolved) return input;
+    std::wstring full = std::move(*resolved);
     if (input.back() == L'\\' && full.back() != L'\\') full += L'\\';
     return std::wstring(AsWide(ExtendedLengthPath(AsU16(full))));
+}
+
+std::optional<std::wstring> FullPathName(const std::wstring& path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::nullopt;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return std::nullopt;
+    full.resize(length);
+    return full;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one way a path is handed to the file system functions.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,7 @@
 // form is taken literally: no ".", "..", "/" or current folder is resolved in it) and then
 // put in that form; a shorter one stays as it is.
 std::wstring FileSystemPath(std::wstring_view path);
+
+// The path made absolute by the system (GetFullPathNameW: the current folder, ".", ".."
+// and "/" resolved, the names tidied as the system tidies them); nothing when it cannot.
+std::optional<std::wstring> FullPathName(const std::wstring& path);

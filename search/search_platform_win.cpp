@@ -64,14 +64,8 @@ std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact)
 
 std::u16string WindowsSearchPlatform::FullPath(const std::u16string& path) {
     if (path.starts_with(u"\\\\?\\")) return path;  // taken literally by the system too
-    const std::wstring input(AsWide(path));
-    DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return std::u16string(AsU16(full));
+    std::optional<std::wstring> full = FullPathName(std::wstring(AsWide(path)));
+    return full ? std::u16string(AsU16(*full)) : path;
 }
 
 bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {

@@ -44,14 +44,7 @@ std::string Searching(std::string_view folder) {
 
 struct Search {
     explicit Search(ScriptedSearch& platform) : run(platform, platform, results) {}
-    std::vector<std::string> Paths() const {
-        std::vector<std::string> paths;
-        for (std::size_t i = 0; i < results.Count(); ++i) {
-            const ListedFile file = results.At(i);
-            paths.emplace_back(file.line.substr(file.pathStart));
-        }
-        return paths;
-    }
+    std::vector<std::string> Paths() const { return ListedPaths(results); }
 
     ByteCollation collation;
     ResultList results{collation};

@@ -54,6 +54,15 @@ bool MatchesDrawingPattern(const std::u16string& name) {
 
 }  // namespace
 
+std::vector<std::string> ListedPaths(const ResultList& results) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < results.Count(); ++i) {
+        const ListedFile file = results.At(i);
+        paths.emplace_back(file.line.substr(file.pathStart));
+    }
+    return paths;
+}
+
 std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int second) {

@@ -116,6 +116,9 @@ private:
 // Builds the stamp given by ToLocalStamp: seconds since 2000-01-01 00:00:00 in `lastWriteTime`.
 std::uint64_t ScriptedTime(int dayOfJanuary2000, int hour, int minute, int second);
 
+// The full path of each line of `results`, in list order.
+std::vector<std::string> ListedPaths(const ResultList& results);
+
 // An ASCII text as UTF-16.
 std::u16string U16(std::string_view ascii);
 

@@ -41,14 +41,7 @@ protected:
         for (std::size_t i = 0; i < results.Count(); ++i) lines.emplace_back(results.At(i).line);
         return lines;
     }
-    std::vector<std::string> Paths() const {
-        std::vector<std::string> paths;
-        for (std::size_t i = 0; i < results.Count(); ++i) {
-            const ListedFile file = results.At(i);
-            paths.emplace_back(file.line.substr(file.pathStart));
-        }
-        return paths;
-    }
+    std::vector<std::string> Paths() const { return ListedPaths(results); }
     // The listings of the log, in order. The directory searches run on a reader thread,
     // ahead of the walk, so their place in the log is the thread's.
     std::vector<std::string> Visits() const {
