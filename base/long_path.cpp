@@ -39,6 +39,12 @@ bool HasNameEndingInDotOrBlank(std::u16string_view path) {
     return found;
 }
 
+std::u16string WithoutExtendedPrefix(std::u16string_view path) {
+    if (path.starts_with(u"\\\\?\\UNC\\")) return u"\\\\" + std::u16string(path.substr(8));
+    if (path.starts_with(u"\\\\?\\")) return std::u16string(path.substr(4));
+    return std::u16string(path);
+}
+
 std::u16string ExtendedLengthPath(std::u16string_view fullPath) {
     const bool beginsWithTwoSeparators = fullPath.size() >= 2 && IsSeparator(fullPath[0]) && IsSeparator(fullPath[1]);
     if (beginsWithTwoSeparators) {

@@ -21,3 +21,6 @@ bool HasNameEndingInDotOrBlank(std::u16string_view path);
 // The extended-length form of a full path: a drive path gets "\\?\", a UNC path
 // "\\?\UNC\"; a path already extended, a device path or a relative one stays as it is.
 std::u16string ExtendedLengthPath(std::u16string_view fullPath);
+// The ordinary form of an extended-length path ("\\?\C:\..." gives "C:\...", "\\?\UNC\s\..."
+// gives "\\s\..."); any other path as it is.
+std::u16string WithoutExtendedPrefix(std::u16string_view path);

@@ -29,3 +29,26 @@ std::optional<std::wstring> FullPathName(const std::wstring& path) {
     full.resize(length);
     return full;
 }
+
+namespace {
+
+// Asks `convert` (GetShortPathNameW or GetLongPathNameW) for the other form of `path`.
+template <typename Convert>
+std::optional<std::wstring> OtherForm(const std::wstring& path, Convert convert) {
+    const std::wstring systemPath = FileSystemPath(path);
+    DWORD needed = convert(systemPath.c_str(), nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring other(needed, L'\0');
+    DWORD length = convert(systemPath.c_str(), other.data(), needed);
+    if (length == 0 || length >= needed) return std::nullopt;
+    other.resize(length);
+    // The extended form goes back to the form the path came in.
+    if (systemPath != path) return std::wstring(AsWide(WithoutExtendedPrefix(AsU16(other))));
+    return other;
+}
+
+}  // namespace
+
+std::optional<std::wstring> ShortPathName(const std::wstring& path) { return OtherForm(path, GetShortPathNameW); }
+
+std::optional<std::wstring> LongPathName(const std::wstring& path) { return OtherForm(path, GetLongPathNameW); }

@@ -16,3 +16,9 @@ std::wstring FileSystemPath(std::wstring_view path);
 // The path made absolute by the system (GetFullPathNameW: the current folder, ".", ".."
 // and "/" resolved, the names tidied as the system tidies them); nothing when it cannot.
 std::optional<std::wstring> FullPathName(const std::wstring& path);
+
+// The short (8.3) and the long form of a path that names something, asked through
+// FileSystemPath and given back in the form the path came in; nothing when the system
+// cannot give it.
+std::optional<std::wstring> ShortPathName(const std::wstring& path);
+std::optional<std::wstring> LongPathName(const std::wstring& path);

@@ -23,7 +23,10 @@ TEST(ExtendedLengthPath, GivesTheFormThatPassesTheClassicLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.full.begin(), c.full.end()));
         EXPECT_EQ(ExtendedLengthPath(c.full), c.extended);
+        if (c.full.starts_with(u"\\\\") || c.full.size() < 3 || c.full[1] != u':') continue;
+        EXPECT_EQ(WithoutExtendedPrefix(ExtendedLengthPath(c.full)), c.full) << "and back";
     }
+    EXPECT_EQ(WithoutExtendedPrefix(u"\\\\?\\UNC\\server\\share\\"), u"\\\\server\\share\\");
 }
 
 // Which paths go to the system as they are, and which of them need the extended form to
