@@ -14,7 +14,6 @@
 #include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/application.h"
-#include "winui/error_boundary.h"
 #include "winui/font.h"
 
 namespace {
@@ -180,7 +179,7 @@ void MainWindow::StartSearch() {
         statusLine_.ShowPendingTextNow();
     });
     search_.Run();
-    if (!resultLines_.ShowPendingLines()) throw winui::UserError(std::string(kCannotInsertLineText));
+    resultLines_.ShowPendingLinesOrThrow();
 }
 
 void MainWindow::OpenResult(int position) {
@@ -200,7 +199,7 @@ void MainWindow::ShowStatus(std::string_view text, StatusPaint paint) {
 }
 
 void MainWindow::PassMessages() {
-    if (!resultLines_.ShowPendingLines(false)) throw winui::UserError(std::string(kCannotInsertLineText));
+    resultLines_.ShowPendingLinesOrThrow(false);
     statusLine_.ShowPendingText();
     if (winui::Application* application = winui::Application::Current()) application->ProcessMessages();
 }

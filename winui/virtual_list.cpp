@@ -151,6 +151,10 @@ bool VirtualList::ShowPendingLines(bool now) {
     return SetCount(model_->Count());
 }
 
+void VirtualList::ShowPendingLinesOrThrow(bool now) {
+    if (!ShowPendingLines(now)) throw UserError(cannotShowText_);
+}
+
 void VirtualList::LinesCleared() {
     SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0);
     SetCountOrThrow(0);

@@ -46,6 +46,8 @@ public:
     // millisecond under Wine, which at every message pass of a search would cost it more
     // than its lines.
     bool ShowPendingLines(bool now = true);
+    // The same, with the error shown when the control has no room for the lines.
+    void ShowPendingLinesOrThrow(bool now = true);
 
     // A double-click on a line, or Enter on the selected one: its position.
     std::function<void(int position)> OnOpenLine;
