@@ -37,3 +37,14 @@ inline constexpr std::string_view kFormFontFace = "\x82\x6c\x82\x72\x20\x83\x53\
 // 行を挿入できません: the result list has no room for another line.
 inline constexpr std::string_view kCannotInsertLineText =
     "\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+
+// The result list's shortcut menu.
+// 開く
+inline constexpr std::string_view kOpenMenuText = "\x8a\x4a\x82\xad";
+// ファイルの場所を開く
+inline constexpr std::string_view kShowInFolderMenuText =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8f\xea\x8f\x8a\x82\xf0\x8a\x4a\x82\xad";
+// パスをコピー
+inline constexpr std::string_view kCopyPathsMenuText = "\x83\x70\x83\x58\x82\xf0\x83\x52\x83\x73\x81\x5b";
+// 一覧を保存...
+inline constexpr std::string_view kSaveListMenuText = "\x88\xea\x97\x97\x82\xf0\x95\xdb\x91\xb6...";

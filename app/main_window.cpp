@@ -8,13 +8,17 @@
 #include "base/cp932_convert_win.h"
 #include "base/scope_exit.h"
 #include "func/utf16.h"
+#include "results/file_drag_data_win.h"
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
 #include "settings/folder_line_win.h"
 #include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/application.h"
+#include "winui/clipboard.h"
+#include "winui/drag_source.h"
 #include "winui/font.h"
+#include "winui/popup_menu.h"
 
 namespace {
 
@@ -67,6 +71,7 @@ MainWindow::MainWindow() {
     startFont_ = winui::MakeFont(kFormFontFace, -16, SHIFTJIS_CHARSET);
     CreateControls();
     OpenFile = [this](const std::wstring& path) { OpenWithShell(Handle(), path); };
+    ShowFileInFolder = [](const std::wstring& path) { ShowInFolder(path); };
 }
 
 MainWindow::~MainWindow() { Destroy(); }
@@ -80,6 +85,9 @@ void MainWindow::CreateControls() {
     resultLines_.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight});
     // Enter on the selected line opens it as a double-click does, as in any list of files.
     resultLines_.OnOpenLine = [this](int position) { OpenResult(position); };
+    resultLines_.OnLineMenu = [this](int position, POINT at) { ShowResultMenu(position, at); };
+    resultLines_.OnCopyLines = [this] { CopySelectedPaths(); };
+    resultLines_.OnDragLines = [this] { DragSelectedFiles(); };
 
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         winui::Button& button = browseButtons_[static_cast<std::size_t>(box - 1)];
@@ -182,10 +190,62 @@ void MainWindow::StartSearch() {
     resultLines_.ShowPendingLinesOrThrow();
 }
 
+std::optional<std::wstring> MainWindow::PathAt(int position) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= results_.Count()) return std::nullopt;
+    return PathOfResult(results_.At(static_cast<std::size_t>(position)));
+}
+
+std::vector<std::wstring> MainWindow::SelectedPaths() const {
+    std::vector<std::wstring> paths;
+    for (std::size_t position : resultLines_.SelectedPositions())
+        if (position < results_.Count())
+            if (std::optional<std::wstring> path = PathOfResult(results_.At(position))) paths.push_back(std::move(*path));
+    return paths;
+}
+
 void MainWindow::OpenResult(int position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= results_.Count()) return;
-    if (std::optional<std::wstring> path = PathOfResult(results_.At(static_cast<std::size_t>(position))))
-        OpenFile(*path);
+    if (std::optional<std::wstring> path = PathAt(position)) OpenFile(*path);
+}
+
+void MainWindow::ShowResultInFolder(int position) {
+    if (std::optional<std::wstring> path = PathAt(position)) ShowFileInFolder(*path);
+}
+
+void MainWindow::CopySelectedPaths() {
+    const std::vector<std::wstring> paths = SelectedPaths();
+    if (paths.empty()) return;
+    std::wstring text;
+    for (const std::wstring& path : paths) {
+        if (!text.empty()) text += L"\r\n";
+        text += path;
+    }
+    if (!winui::CopyTextToClipboard(Handle(), text)) MessageBeep(MB_ICONWARNING);
+}
+
+void MainWindow::DragSelectedFiles() {
+    const std::vector<std::wstring> paths = SelectedPaths();
+    if (paths.empty()) return;
+    ComRef<IDataObject> data = MakeFileDragData(paths);
+    if (!data) return;
+    // A copy unless the user holds Shift (a move) or Alt (a shortcut), as from Explorer.
+    winui::DragOut(*data.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+}
+
+void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
+    enum Command { kOpen = 1, kShowInFolder, kCopyPaths };
+    const bool onLine = PathAt(position).has_value();
+    const bool anySelected = resultLines_.Selected() >= 0;
+    const std::vector<winui::MenuItem> items{
+        {kOpen, std::string(kOpenMenuText), onLine, true},
+        {kShowInFolder, std::string(kShowInFolderMenuText), onLine},
+        {kCopyPaths, std::string(kCopyPathsMenuText), anySelected},
+    };
+    switch (winui::RunPopupMenu(Handle(), screenPoint, items)) {
+    case kOpen: OpenResult(position); break;
+    case kShowInFolder: ShowResultInFolder(position); break;
+    case kCopyPaths: CopySelectedPaths(); break;
+    default: break;
+    }
 }
 
 std::u16string MainWindow::BoxText(int number) { return std::u16string(AsU16(FolderBox(number).WideText())); }

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/result_list_control.h"
 #include "base/folder_boxes.h"
@@ -32,6 +34,15 @@ public:
     // Hands the file of the result line at `position` to the shell, as a double-click on
     // the line or Enter does; nothing for a position with no line.
     void OpenResult(int position);
+    // The result list's shortcut menu for the line at `position` (-1 for none), with its
+    // corner at `screenPoint`.
+    void ShowResultMenu(int position, POINT screenPoint);
+    // Puts the full paths of the selected lines on the clipboard, one a line.
+    void CopySelectedPaths();
+    // Opens the folder of the line's file in Explorer, the file selected.
+    void ShowResultInFolder(int position);
+    // Drags the selected lines' files out to another program.
+    void DragSelectedFiles();
 
     winui::Edit& FolderBox(int box) { return folderBoxes_[static_cast<std::size_t>(box - 1)]; }
     winui::StatusBar& StatusLine() { return statusLine_; }
@@ -42,6 +53,8 @@ public:
 
     // Hands the file of a result line to the shell; a test may take the path instead.
     std::function<void(const std::wstring& path)> OpenFile;
+    // Shows a result's file in its folder; a test may take the path instead.
+    std::function<void(const std::wstring& path)> ShowFileInFolder;
 
 private:
     void LoadSettings(const std::wstring& path);
@@ -55,6 +68,9 @@ private:
 
     std::u16string BoxText(int number) override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
+
+    std::optional<std::wstring> PathAt(int position) const;
+    std::vector<std::wstring> SelectedPaths() const;
 
     void CreateControls();
     void PassMessages();

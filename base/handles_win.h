@@ -33,6 +33,8 @@ public:
     void Close() noexcept {
         if (Valid()) Release(std::exchange(handle_, None()));
     }
+    // Gives the handle away to whatever frees it from now on (the clipboard, a caller).
+    [[nodiscard]] Handle Detach() noexcept { return std::exchange(handle_, None()); }
 
 private:
     Handle handle_ = None();
@@ -44,6 +46,7 @@ namespace handle_release {
 inline void Kernel(HANDLE handle) noexcept { CloseHandle(handle); }
 inline void Find(HANDLE handle) noexcept { FindClose(handle); }
 inline void Gdi(HGDIOBJ object) noexcept { DeleteObject(object); }
+inline void Global(HGLOBAL memory) noexcept { GlobalFree(memory); }
 }  // namespace handle_release
 
 // A file, process, thread or event. The functions that make them say "none" in two ways
@@ -60,6 +63,55 @@ using FindHandle = UniqueHandle<HANDLE, &handle_release::Find, -1>;
 
 // A font made by this program, deleted with its owner.
 using FontHandle = UniqueHandle<HFONT, &handle_release::Gdi>;
+
+// Movable memory of the kind the clipboard and a drag hand between programs.
+using GlobalMemory = UniqueHandle<HGLOBAL, &handle_release::Global>;
+
+// A movable block locked for writing or reading, unlocked with its owner.
+class LockedGlobal {
+public:
+    explicit LockedGlobal(HGLOBAL memory) noexcept : memory_(memory), data_(GlobalLock(memory)) {}
+    ~LockedGlobal() {
+        if (data_) GlobalUnlock(memory_);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    void* Get() const noexcept { return data_; }
+
+private:
+    HGLOBAL memory_;
+    void* data_;
+};
+
+// One reference to a COM object, released with its owner.
+template <typename Interface>
+class ComRef {
+public:
+    ComRef() = default;
+    // Takes over a reference the caller already holds (as a creating function gives one).
+    explicit ComRef(Interface* object) noexcept : object_(object) {}
+    ~ComRef() { Reset(); }
+    ComRef(ComRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ComRef& operator=(ComRef&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+
+    Interface* Get() const noexcept { return object_; }
+    Interface* operator->() const noexcept { return object_; }
+    explicit operator bool() const noexcept { return object_ != nullptr; }
+    void Reset() noexcept {
+        if (object_) std::exchange(object_, nullptr)->Release();
+    }
+
+private:
+    Interface* object_ = nullptr;
+};
 
 // A window that this object created; destroyed with it unless it is already gone
 // (a child goes with its parent, whichever is destroyed first).

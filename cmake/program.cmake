@@ -11,15 +11,19 @@ add_library(quillmere_form STATIC
   winui/panel.cpp
   winui/status_bar.cpp
   winui/virtual_list.cpp
+  winui/popup_menu.cpp
+  winui/clipboard.cpp
+  winui/drag_source.cpp
   winui/open_file_dialog.cpp
   winui/font.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
   results/shell_open_win.cpp
+  results/file_drag_data_win.cpp
   app/main_window.cpp
   app/result_list_control.cpp
 )
-target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
+target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 uuid gdi32 user32)
 
 add_executable(quillmere WIN32 app/main.cpp app/quillmere.rc)
 target_link_libraries(quillmere PRIVATE quillmere_form)

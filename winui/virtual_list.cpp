@@ -1,6 +1,7 @@
 #include "winui/virtual_list.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ void VirtualList::Create(HWND parent, const Rect& rect) {
     // sized, by which time this object answers for it, and has its font.
     CreateHandle({WC_LISTVIEWW,
                   WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER |
-                      LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                      LVS_SHOWSELALWAYS,
                   WS_EX_CLIENTEDGE, parent, {rect.left, rect.top, 0, 0}, ""});
     SetWindowLongPtrW(Handle(), GWLP_ID, kListId);
     if (font_) Control::SetFont(font_);
@@ -94,18 +95,22 @@ LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wPar
         return code;
     }
     case WM_KEYDOWN:
-        if (wParam != VK_RETURN) break;
-        // Only a fresh press opens: a held key repeats, and each repeat would start the
-        // drawing's program once more.
-        if ((lParam & kKeyWasDown) != 0) return 0;
-        CallReportingErrors([list] {
-            int selected = list->Selected();
-            if (selected >= 0 && list->OnOpenLine) list->OnOpenLine(selected);
-        });
-        return 0;
-    case WM_CHAR:
-        if (wParam == L'\r') return 0;  // no search for a line that begins with it
+        if (CallReportingErrors([&] { return list->HandleKey(wParam, lParam); })) return 0;
         break;
+    case WM_CHAR:
+        // No search for a line that begins with Enter or a control character (Ctrl+C, Ctrl+A).
+        if (wParam < L' ') return 0;
+        break;
+    case WM_RBUTTONDOWN:  // the list view may follow the button to its release in here
+    case WM_RBUTTONUP: {
+        list->rightClickAt_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        LRESULT result = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+        list->rightClickAt_.reset();
+        return result;
+    }
+    case WM_CONTEXTMENU:
+        CallReportingErrors([&] { list->ShowLineMenu(lParam); });
+        return 0;
     case WM_SIZE: {
         LRESULT result = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
         list->FitColumnToClient();
@@ -114,6 +119,67 @@ LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wPar
     }
     }
     return CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+}
+
+bool VirtualList::HandleKey(WPARAM key, LPARAM flags) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+    case VK_RETURN: {
+        // Only a fresh press opens: a held key repeats, and each repeat would start the
+        // drawing's program once more. One file, the focused line's, as a double-click
+        // opens the one under the pointer: never a program per selected line.
+        if ((flags & kKeyWasDown) != 0) return true;
+        int position = Focused();
+        if (position < 0) position = Selected();
+        if (position >= 0 && OnOpenLine) OnOpenLine(position);
+        return true;
+    }
+    case 'A':
+        if (!control) return false;
+        SelectAll();
+        return true;
+    case 'C':
+        if (!control) return false;
+        if (OnCopyLines) OnCopyLines();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VirtualList::ShowLineMenu(LPARAM screenPoint) {
+    if (!OnLineMenu) return;
+    POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    int position = -1;
+    if (screenPoint == -1) {
+        // From the keyboard: at the focused line, or at the list's corner without one.
+        position = Focused();
+        RECT line{};
+        line.left = LVIR_BOUNDS;
+        if (position >= 0 && SendMessageW(Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(position),
+                                          reinterpret_cast<LPARAM>(&line))) {
+            point = {line.left + lineHeight_, line.bottom};
+        } else {
+            point = {lineHeight_, lineHeight_};
+        }
+        ClientToScreen(Handle(), &point);
+    } else {
+        // A right-click has already selected the line under the pointer, unless it was
+        // part of the selection; below the lines it cleared the selection. Some list views
+        // send the menu message with the pointer's place at the time instead of the
+        // click's.
+        LVHITTESTINFO hit{};
+        hit.pt = point;
+        if (rightClickAt_) {
+            hit.pt = *rightClickAt_;
+            point = *rightClickAt_;
+            ClientToScreen(Handle(), &point);
+        } else {
+            ScreenToClient(Handle(), &hit.pt);
+        }
+        position = static_cast<int>(SendMessageW(Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
+    OnLineMenu(position >= 0 && position < Count() ? position : -1, point);
 }
 
 // The one column spans the client area, as a list box's lines do: no horizontal scroll
@@ -127,6 +193,30 @@ void VirtualList::FitColumnToClient() {
 
 int VirtualList::Selected() const {
     return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::vector<std::size_t> VirtualList::SelectedPositions() const {
+    std::vector<std::size_t> positions;
+    const auto count = static_cast<std::size_t>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
+    positions.reserve(count);
+    for (int position = -1;;) {
+        position = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED));
+        if (position < 0) break;
+        positions.push_back(static_cast<std::size_t>(position));
+    }
+    return positions;
+}
+
+int VirtualList::Focused() const {
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void VirtualList::SelectAll() {
+    // Item -1 stands for every line: one message however many there are.
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
 }
 
 bool VirtualList::SetCount(std::size_t count) {
@@ -217,6 +307,9 @@ LRESULT VirtualList::OnNotify(NMHDR& header) {
         return 0;
     case LVN_ODFINDITEMW:
         return FindLineStartingWith(reinterpret_cast<const NMLVFINDITEMW&>(header));
+    case LVN_BEGINDRAG:
+        if (OnDragLines) OnDragLines();
+        return 0;
     case NM_DBLCLK: {
         int position = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
         if (position >= 0 && position < Count() && OnOpenLine) OnOpenLine(position);

@@ -16,8 +16,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winui/control.h"
 #include "winui/list_model.h"
@@ -37,8 +39,13 @@ public:
 
     // The lines the control shows (it may be behind the model until ShowPendingLines).
     int Count() const { return static_cast<int>(shownCount_); }
-    // The selected position, or -1 when no line is selected.
+    // The first selected position, or -1 when no line is selected.
     int Selected() const;
+    // Every selected position, in list order.
+    std::vector<std::size_t> SelectedPositions() const;
+    // The line with the focus rectangle, or -1 for none.
+    int Focused() const;
+    void SelectAll();
 
     // Gives the control the model's count, so that lines added since show; false when the
     // control has no room for them (an error on its way needs no second one). Unless
@@ -49,8 +56,15 @@ public:
     // The same, with the error shown when the control has no room for the lines.
     void ShowPendingLinesOrThrow(bool now = true);
 
-    // A double-click on a line, or Enter on the selected one: its position.
+    // A double-click on a line, or Enter on the focused one: its position.
     std::function<void(int position)> OnOpenLine;
+    // A right-click, the menu key or Shift+F10: the line it is for (-1 below the lines)
+    // and where the menu goes, in screen coordinates.
+    std::function<void(int position, POINT screenPoint)> OnLineMenu;
+    // Ctrl+C.
+    std::function<void()> OnCopyLines;
+    // The user starts to drag the selected lines with the left button.
+    std::function<void()> OnDragLines;
 
     // The model's changes, told by the model.
     void LinesCleared();
@@ -68,6 +82,8 @@ private:
     void SetCountOrThrow(std::size_t count);
     void FitColumnToClient();
     int FindLineStartingWith(const NMLVFINDITEMW& find) const;
+    bool HandleKey(WPARAM key, LPARAM flags);
+    void ShowLineMenu(LPARAM screenPoint);
     void SupplyText(LVITEMW& item);
 
     WNDPROC controlProc_ = nullptr;  // the list view class's own procedure
@@ -76,6 +92,9 @@ private:
     int lineHeight_ = 0;  // as the rows were measured
     std::size_t shownCount_ = 0;    // the count the control holds
     std::size_t linesInView_ = 0;   // as many as the client area has room for
+    // Where the right button went down or up, while the list view handles that: the menu that
+    // follows belongs to that point, whatever point its message carries.
+    std::optional<POINT> rightClickAt_;
     std::chrono::steady_clock::time_point lastShown_{};
     std::string cannotShowText_;
     std::wstring wideLine_;  // a line being drawn or handed out, its room kept
