@@ -54,6 +54,15 @@ struct MainWindowControls {
 };
 MainWindowControls FindMainWindowControls(HWND mainWindow);
 
+// Makes the calling thread read every window in physical pixels, as a program aware of
+// each monitor's scale does: otherwise Windows shows it the rectangles of a program at
+// another scale shrunk or grown to its own. Nothing on systems without per-monitor scales.
+void UsePhysicalPixels();
+
+// Sends WM_DPICHANGED as Windows does when the window moves to a screen of another scale:
+// the new dots per inch and the rectangle suggested there, put into the window's process.
+void SendDpiChanged(HWND window, int dpi, const RECT& suggested);
+
 // Screen rectangle of a window.
 RECT WindowRect(HWND window);
 
