@@ -151,14 +151,28 @@ int BoxTextSpan(HWND box, const std::wstring& text) {
     return x(text.size() - 1) - x(0);
 }
 
-// The folder box and the list at `dpi`: the list's lines as high as the form font's
-// characters, the box's characters as wide as that font draws them.
+// A button asks for room for its caption in its font and a small margin, which the system
+// may draw wider at a larger scale.
+void ExpectButtonFont(HWND button, const std::wstring& caption, int designedHeight, int dpi) {
+    const FormFontAt font(designedHeight, dpi);
+    const SIZE ideal = remote::ButtonIdealSize(button);
+    const int mostMargin = ScaledToDpi(8, dpi);
+    EXPECT_GE(ideal.cx - font.Width(caption), 0) << remote::WindowText(button);
+    EXPECT_LE(ideal.cx - font.Width(caption), mostMargin) << remote::WindowText(button);
+    EXPECT_GE(ideal.cy - font.Height(), 0) << remote::WindowText(button);
+    EXPECT_LE(ideal.cy - font.Height(), mostMargin) << remote::WindowText(button);
+}
+
+// The fonts at `dpi`: the list's lines as high as the form font's characters, the box's
+// characters as wide as that font draws them, the buttons' captions as large as theirs.
 void ExpectFontsAtDpi(const remote::MainWindowControls& controls, int dpi) {
     const FormFontAt font(-13, dpi);
     EXPECT_EQ(LineHeight(controls.list), font.Height()) << "the list's line height";
     const std::wstring digits = L"0123456789";
     EXPECT_EQ(BoxTextSpan(controls.edits[9], digits), font.Width(digits.substr(0, digits.size() - 1)))
         << "the folder box's font";
+    ExpectButtonFont(controls.buttons[0], L"参照", -12, dpi);
+    ExpectButtonFont(controls.buttons[10], L"検索開始(F)", -16, dpi);  // & marks the access key
 }
 
 TEST(DisplayScale, LayoutAndFontsFollowTheScaleTheProgramStartsAt) {

@@ -170,6 +170,12 @@ POINT ListLinePoint(HWND list, int position) {
     return {rect.left + 12, (rect.top + rect.bottom) / 2};
 }
 
+SIZE ButtonIdealSize(HWND button) {
+    SIZE size{};
+    SendWithData(button, BCM_GETIDEALSIZE, 0, size);
+    return size;
+}
+
 std::wstring StatusBarText(HWND statusBar) {
     constexpr UINT kGetTextLengthW = WM_USER + 12;  // SB_GETTEXTLENGTHW
     constexpr UINT kGetTextW = WM_USER + 13;        // SB_GETTEXTW

@@ -40,6 +40,9 @@ RECT ListLineRect(HWND list, int position);      // LVM_GETITEMRECT, LVIR_BOUNDS
 // Scrolls the line into view and gives the client point in its middle, a little in from the left.
 POINT ListLinePoint(HWND list, int position);
 
+// The size a button needs for its caption in its font (BCM_GETIDEALSIZE), asked in its process.
+SIZE ButtonIdealSize(HWND button);
+
 // The text of a status bar. SB_GETTEXT hands over a pointer that the system does not
 // carry between processes, so the buffer is made inside the status bar's process.
 std::wstring StatusBarText(HWND statusBar);
