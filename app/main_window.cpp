@@ -6,6 +6,7 @@
 #include "app/main_window_class.h"
 #include "app/resource.h"
 #include "base/cp932_convert_win.h"
+#include "base/dpi_scale.h"
 #include "base/scope_exit.h"
 #include "func/utf16.h"
 #include "results/file_drag_data_win.h"
@@ -16,12 +17,14 @@
 #include "settings/settings_format.h"
 #include "winui/application.h"
 #include "winui/clipboard.h"
+#include "winui/dpi.h"
 #include "winui/drag_source.h"
 #include "winui/font.h"
 #include "winui/popup_menu.h"
 
 namespace {
 
+// Every length here is in pixels at 96 dpi; the window scales them to its screen.
 constexpr winui::Bounds kDesignedBounds{192, 107, 696, 480};
 constexpr int kPanelHeight = 161;
 constexpr int kStatusHeight = 19;
@@ -40,6 +43,10 @@ winui::Rect BrowseButtonRect(int number) {
 }
 
 constexpr winui::Rect kStartButtonRect{8, 128, 169, 33};
+
+constexpr int kWindowFontHeight = -13;
+constexpr int kBrowseFontHeight = -12;
+constexpr int kStartFontHeight = -16;
 
 std::wstring ModulePath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -66,9 +73,7 @@ winui::OpenFileDialogSettings BrowseDialogDesign() {
 
 MainWindow::MainWindow() {
     Create({kMainWindowClass, std::string(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
-    windowFont_ = winui::MakeFont(kFormFontFace, -13, SHIFTJIS_CHARSET);
-    browseFont_ = winui::MakeFont(kFormFontFace, -12, SHIFTJIS_CHARSET);
-    startFont_ = winui::MakeFont(kFormFontFace, -16, SHIFTJIS_CHARSET);
+    fonts_ = FontsForDpi();
     CreateControls();
     OpenFile = [this](const std::wstring& path) { OpenWithShell(Handle(), path); };
     ShowFileInFolder = [](const std::wstring& path) { ShowInFolder(path); };
@@ -79,10 +84,13 @@ MainWindow::~MainWindow() { Destroy(); }
 void MainWindow::CreateControls() {
     RECT client{};
     GetClientRect(Handle(), &client);
-    statusLine_.Create(Handle(), {0, client.bottom - kStatusHeight, client.right, kStatusHeight});
-    topPanel_.Create(Handle(), {0, 0, client.right, kPanelHeight});
-    resultLines_.SetFont(windowFont_.Get());
-    resultLines_.Create(Handle(), {0, kPanelHeight, client.right, client.bottom - kPanelHeight - kStatusHeight});
+    const int panelHeight = Scaled(kPanelHeight);
+    const int statusHeight = Scaled(kStatusHeight);
+    statusLine_.Create(Handle(), {0, client.bottom - statusHeight, client.right, statusHeight});
+    if (fonts_.status.Valid()) statusLine_.SetFont(fonts_.status.Get());
+    topPanel_.Create(Handle(), {0, 0, client.right, panelHeight});
+    resultLines_.SetFont(fonts_.window.Get());
+    resultLines_.Create(Handle(), {0, panelHeight, client.right, client.bottom - panelHeight - statusHeight});
     // Enter on the selected line opens it as a double-click does, as in any list of files.
     resultLines_.OnOpenLine = [this](int position) { OpenResult(position); };
     resultLines_.OnLineMenu = [this](int position, POINT at) { ShowResultMenu(position, at); };
@@ -91,14 +99,14 @@ void MainWindow::CreateControls() {
 
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         winui::Button& button = browseButtons_[static_cast<std::size_t>(box - 1)];
-        FolderBox(box).Create(topPanel_.Handle(), BoxRect(box));
-        FolderBox(box).SetFont(windowFont_.Get());
-        button.Create(topPanel_.Handle(), BrowseButtonRect(box), kBrowseCaption);
-        button.SetFont(browseFont_.Get());
+        FolderBox(box).Create(topPanel_.Handle(), Scaled(BoxRect(box)));
+        FolderBox(box).SetFont(fonts_.window.Get());
+        button.Create(topPanel_.Handle(), Scaled(BrowseButtonRect(box)), kBrowseCaption);
+        button.SetFont(fonts_.browse.Get());
         button.OnClick = [this, box] { BrowseForFolder(box); };
     }
-    startButton_.Create(topPanel_.Handle(), kStartButtonRect, kStartCaption);
-    startButton_.SetFont(startFont_.Get());
+    startButton_.Create(topPanel_.Handle(), Scaled(kStartButtonRect), kStartCaption);
+    startButton_.SetFont(fonts_.start.Get());
     startButton_.OnClick = [this] { StartSearch(); };
     browseDialog_ = BrowseDialogDesign();
     // A close during a search ends the program once the search returns; one that waits
@@ -109,11 +117,56 @@ void MainWindow::CreateControls() {
     });
 }
 
+MainWindow::Fonts MainWindow::FontsForDpi() const {
+    Fonts fonts;
+    fonts.window = winui::MakeFont(kFormFontFace, Scaled(kWindowFontHeight), SHIFTJIS_CHARSET);
+    fonts.browse = winui::MakeFont(kFormFontFace, Scaled(kBrowseFontHeight), SHIFTJIS_CHARSET);
+    fonts.start = winui::MakeFont(kFormFontFace, Scaled(kStartFontHeight), SHIFTJIS_CHARSET);
+    // A status bar makes its own font, at the scale the program started at: the window's
+    // screen may have another.
+    const LOGFONTW status = winui::StatusFontAt(Dpi());
+    fonts.status = FontHandle(CreateFontIndirectW(&status));
+    return fonts;
+}
+
+void MainWindow::OnDpiChanged() {
+    // The old fonts go once no control uses them.
+    Fonts fonts = FontsForDpi();
+    for (int box = 1; box <= kFolderBoxCount; ++box) {
+        FolderBox(box).SetFont(fonts.window.Get());
+        browseButtons_[static_cast<std::size_t>(box - 1)].SetFont(fonts.browse.Get());
+    }
+    startButton_.SetFont(fonts.start.Get());
+    if (fonts.status.Valid()) statusLine_.SetFont(fonts.status.Get());
+    resultLines_.SetFont(fonts.window.Get());
+    fonts_ = std::move(fonts);
+    LayOutPanel();
+}
+
+void MainWindow::LayOutPanel() {
+    for (int box = 1; box <= kFolderBoxCount; ++box) {
+        FolderBox(box).SetBounds(Scaled(BoxRect(box)));
+        browseButtons_[static_cast<std::size_t>(box - 1)].SetBounds(Scaled(BrowseButtonRect(box)));
+    }
+    startButton_.SetBounds(Scaled(kStartButtonRect));
+}
+
 void MainWindow::OnResize(int clientWidth, int clientHeight) {
     // The panel and the status line keep their heights; the list takes what is left.
-    topPanel_.SetBounds({0, 0, clientWidth, kPanelHeight});
-    statusLine_.SetBounds({0, clientHeight - kStatusHeight, clientWidth, kStatusHeight});
-    resultLines_.SetBounds({0, kPanelHeight, clientWidth, std::max(0, clientHeight - kPanelHeight - kStatusHeight)});
+    const int panelHeight = Scaled(kPanelHeight);
+    const int statusHeight = Scaled(kStatusHeight);
+    topPanel_.SetBounds({0, 0, clientWidth, panelHeight});
+    statusLine_.SetBounds({0, clientHeight - statusHeight, clientWidth, statusHeight});
+    resultLines_.SetBounds({0, panelHeight, clientWidth, std::max(0, clientHeight - panelHeight - statusHeight)});
+}
+
+int MainWindow::Scaled(int designed) const { return ScaledToDpi(designed, Dpi()); }
+
+// Scaled by its edges, so that controls that meet or overlap by a pixel as designed still do.
+winui::Rect MainWindow::Scaled(const winui::Rect& designed) const {
+    const int left = Scaled(designed.left);
+    const int top = Scaled(designed.top);
+    return {left, top, Scaled(designed.left + designed.width) - left, Scaled(designed.top + designed.height) - top};
 }
 
 void MainWindow::OnShow() {
@@ -137,10 +190,7 @@ void MainWindow::LoadSettings(const std::wstring& path) {
         std::optional<std::string> bytes = ReadSettingsFile(path);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
-        SetLeft(settings.left);
-        SetTop(settings.top);
-        SetWidth(settings.width);
-        SetHeight(settings.height);
+        SetBounds(winui::BoundsAtDpi({settings.left, settings.top, settings.width, settings.height}, Dpi()));
         loadedFolderLines_ = settings.folders;
         for (int box = 1; box <= kFolderBoxCount; ++box)
             FolderBox(box).SetWideText(BoxTextForLine(settings.folders[static_cast<std::size_t>(box - 1)]));
@@ -153,7 +203,7 @@ void MainWindow::SaveSettings(const std::wstring& path) {
     // Empty when the window was never shown: the file beside the program stays as it is.
     if (path.empty()) return;
     try {
-        winui::Bounds bounds = GetBounds();
+        const winui::Bounds bounds = winui::DesignedBounds(GetBounds(), Dpi());
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         for (int box = 1; box <= kFolderBoxCount; ++box) {
             const auto index = static_cast<std::size_t>(box - 1);

@@ -65,6 +65,7 @@ private:
     void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
+    void OnDpiChanged() override;
 
     std::u16string BoxText(int number) override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
@@ -73,6 +74,10 @@ private:
     std::vector<std::wstring> SelectedPaths() const;
 
     void CreateControls();
+    void LayOutPanel();
+    // A rectangle designed at 96 dpi, at the window's scale.
+    winui::Rect Scaled(const winui::Rect& designed) const;
+    int Scaled(int designed) const;
     void PassMessages();
 
     // The controls, in creation order: the order of their windows, by which automation
@@ -84,9 +89,15 @@ private:
     std::array<winui::Button, kFolderBoxCount> browseButtons_;
     winui::Button startButton_;
     winui::OpenFileDialogSettings browseDialog_;
-    FontHandle windowFont_;
-    FontHandle browseFont_;
-    FontHandle startFont_;
+    // Made for the window's scale, and again when it changes.
+    struct Fonts {
+        FontHandle window;  // the folder boxes and the list
+        FontHandle browse;
+        FontHandle start;
+        FontHandle status;
+    };
+    Fonts FontsForDpi() const;
+    Fonts fonts_;
 
     // The executable's folder, ending with "\", as the system names it: the Browse dialog
     // must find it also where its name has no code page 932 form.

@@ -16,6 +16,7 @@ add_library(quillmere_form STATIC
   winui/drag_source.cpp
   winui/open_file_dialog.cpp
   winui/font.cpp
+  winui/dpi.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
   results/shell_open_win.cpp

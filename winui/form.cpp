@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "base/cp932_convert_win.h"
+#include "base/dpi_scale.h"
 #include "base/window_edges.h"
 
 #include "winui/control.h"
+#include "winui/dpi.h"
 #include "winui/error_boundary.h"
 #include "winui/window_class.h"
 
@@ -42,16 +44,30 @@ POINT WorkAreaOffset(HWND window) {
 
 }  // namespace
 
+Bounds BoundsAtDpi(const Bounds& designed, int dpi) {
+    return {ScaledToDpi(designed.left, dpi), ScaledToDpi(designed.top, dpi), ScaledToDpi(designed.width, dpi),
+            ScaledToDpi(designed.height, dpi)};
+}
+
+Bounds DesignedBounds(const Bounds& physical, int dpi) {
+    return {UnscaledFromDpi(physical.left, dpi), UnscaledFromDpi(physical.top, dpi),
+            UnscaledFromDpi(physical.width, dpi), UnscaledFromDpi(physical.height, dpi)};
+}
+
 Form::~Form() { Destroy(); }
 
 void Form::Create(const FormDesign& design) {
     RegisterFormClass(design.className, design.iconId, &Form::WindowProc);
-    const Bounds& b = design.bounds;
+    // A new window takes the system's scale; one that lands on a screen of another scale
+    // learns it only once it is there.
+    const Bounds b = BoundsAtDpi(design.bounds, SystemDpi());
     const std::wstring caption = WidenCp932(design.caption);
     HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, design.className, caption.c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, b.left, b.top, b.width, b.height, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), this);
     if (!window) throw std::runtime_error("CreateWindowEx failed");
+    dpi_ = WindowDpi(window);
+    if (dpi_ != SystemDpi()) SetBounds(BoundsAtDpi(design.bounds, dpi_));
 }
 
 void Form::Destroy() {
@@ -89,6 +105,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE: return MsgSettingChange(message, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return MsgWindowPosChanged(message, wParam, lParam);
     case WM_ENDSESSION: return MsgEndSession(wParam);
+    case WM_DPICHANGED: return MsgDpiChanged(wParam, lParam);
     default: return Default(message, wParam, lParam);
     }
 }
@@ -114,9 +131,7 @@ LRESULT Form::MsgSize(WPARAM wParam, LPARAM lParam) {
     if (!shown_ && wParam != SIZE_MINIMIZED && IsWindowVisible(Handle())) {
         RunOnShow();
         // OnShow may have given the window other bounds: this message's size is old news.
-        RECT client{};
-        GetClientRect(Handle(), &client);
-        OnResize(client.right, client.bottom);
+        ResizeClient();
         return 0;
     }
     OnResize(LOWORD(lParam), HIWORD(lParam));
@@ -177,6 +192,25 @@ LRESULT Form::MsgEndSession(WPARAM wParam) {
     return 0;
 }
 
+LRESULT Form::MsgDpiChanged(WPARAM wParam, LPARAM lParam) {
+    // The system suggests the rectangle that keeps the window's place on the new screen at
+    // its scale; it sends the message also for a window on a screen whose scale changed.
+    if (HIWORD(wParam) != 0) dpi_ = HIWORD(wParam);
+    OnDpiChanged();
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The same size at another scale sends no WM_SIZE, and the controls need laying out anew.
+    ResizeClient();
+    return 0;
+}
+
+void Form::ResizeClient() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    OnResize(client.right, client.bottom);
+}
+
 void Form::Show(int showCommand) {
     if (IsMinimisingCommand(showCommand)) {
         ShowWindow(Handle(), showCommand);
@@ -226,30 +260,6 @@ void Form::SetBounds(const Bounds& bounds) {
     }
     SetWindowPos(Handle(), nullptr, edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Form::SetLeft(int left) {
-    Bounds bounds = GetBounds();
-    bounds.left = left;
-    SetBounds(bounds);
-}
-
-void Form::SetTop(int top) {
-    Bounds bounds = GetBounds();
-    bounds.top = top;
-    SetBounds(bounds);
-}
-
-void Form::SetWidth(int width) {
-    Bounds bounds = GetBounds();
-    bounds.width = width;
-    SetBounds(bounds);
-}
-
-void Form::SetHeight(int height) {
-    Bounds bounds = GetBounds();
-    bounds.height = height;
-    SetBounds(bounds);
 }
 
 }  // namespace winui

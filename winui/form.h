@@ -15,10 +15,15 @@ struct Bounds {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// Bounds designed at 96 dpi as they stand on a screen at `dpi`, and back: the settings
+// file keeps them as designed.
+Bounds BoundsAtDpi(const Bounds& designed, int dpi);
+Bounds DesignedBounds(const Bounds& physical, int dpi);
+
 struct FormDesign {
     const wchar_t* className;
     std::string caption;  // code page 932
-    Bounds bounds;
+    Bounds bounds;  // at 96 dpi: the window comes up at the scale of its screen
     int iconId = 0;  // resource id of the window's icon, 0 for none
 };
 
@@ -30,6 +35,8 @@ public:
     Form& operator=(const Form&) = delete;
 
     HWND Handle() const { return window_.Get(); }
+    // The dots per inch of the screen the window is on; 96 at 100 %.
+    int Dpi() const { return dpi_; }
 
     // Closing this window (or the session's end) ends the program: the main window's rule.
     void EndProgramOnClose() { endsProgram_ = true; }
@@ -42,11 +49,8 @@ public:
     // The outer rectangle in screen pixels; for a minimised window the one it had before:
     // the maximised rectangle when it was maximised then.
     Bounds GetBounds() const;
-    // Each moves or resizes the window at once and keeps the other three as they are.
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    // Moves and resizes the window at once; a minimised one keeps them for its restore.
+    void SetBounds(const Bounds& bounds);
 
 protected:
     void Create(const FormDesign& design);
@@ -58,6 +62,10 @@ protected:
     virtual void OnClose() {}
     virtual void OnResize(int /*clientWidth*/, int /*clientHeight*/) {}
     virtual void OnSettingChange() {}
+    // The window came to a screen of another scale (Dpi() tells it now): fonts and
+    // whatever else is made for one scale are made again before the window takes its new
+    // size and OnResize lays it out.
+    virtual void OnDpiChanged() {}
     // The user signs out or the system shuts down: the program ends without a close, so
     // whatever a close keeps must be kept here.
     virtual void OnEndSession() {}
@@ -76,16 +84,18 @@ private:
     LRESULT MsgSettingChange(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgWindowPosChanged(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgEndSession(WPARAM wParam);
+    LRESULT MsgDpiChanged(WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     void RunOnShow();
-    void SetBounds(const Bounds& bounds);
+    void ResizeClient();
 
     WindowHandle window_;
     HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
     // The last rectangle of the window while maximised. A minimised window's placement
     // keeps only the normal rectangle, and says whether it will come back maximised.
     RECT maximisedRect_{};
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
     bool shown_ = false;
     bool endsProgram_ = false;
 };

@@ -82,7 +82,23 @@ VirtualList::~VirtualList() {
 
 void VirtualList::SetFont(HFONT font) {
     font_ = font;
-    if (Handle()) Control::SetFont(font);
+    if (!Handle()) return;
+    Control::SetFont(font);
+    MeasureRowsAgain();
+}
+
+// A list view with fixed owner-drawn rows asks for their height when it is made and when
+// it is told that its size changed, never when its font changes. Telling it so, with the
+// size it has, makes it ask again; a real resize would also move the lines on screen.
+void VirtualList::MeasureRowsAgain() {
+    RECT bounds{};
+    GetWindowRect(Handle(), &bounds);
+    WINDOWPOS position{};
+    position.hwnd = Handle();
+    position.cx = bounds.right - bounds.left;
+    position.cy = bounds.bottom - bounds.top;
+    position.flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOZORDER;
+    SendMessageW(Handle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
 }
 
 LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

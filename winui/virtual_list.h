@@ -30,8 +30,11 @@ class VirtualList final : public Control {
 public:
     using Control::Control;
     ~VirtualList() override;
-    // Set the font first: the rows take their height from it when the control is made.
+    // Set the font first: the rows take their height from it when the control is made,
+    // and again whenever the font changes.
     void SetFont(HFONT font);
+    // The height of a row, as the control measured it last.
+    int LineHeight() const { return lineHeight_; }
     void Create(HWND parent, const Rect& rect);
     void SetModel(const ListModel* model) { model_ = model; }
     // The error shown when the control has no room for the lines, in code page 932.
@@ -81,6 +84,7 @@ private:
     bool SetCount(std::size_t count);
     void SetCountOrThrow(std::size_t count);
     void FitColumnToClient();
+    void MeasureRowsAgain();
     int FindLineStartingWith(const NMLVFINDITEMW& find) const;
     bool HandleKey(WPARAM key, LPARAM flags);
     void ShowLineMenu(LPARAM screenPoint);

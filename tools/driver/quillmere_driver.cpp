@@ -52,6 +52,8 @@ int Close() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // The window's rectangle is cropped from the screen's pixels at any display scale.
+    remote::UsePhysicalPixels();
     std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"search" && argc == 3) return Search(argv[2]);
     if (command == L"close") return Close();

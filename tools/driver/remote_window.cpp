@@ -102,7 +102,7 @@ KernelHandle OpenProcessOf(HWND window) {
     return KernelHandle(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
 }
 
-// Sends a list view message whose lParam points at `data`, which goes into the list's
+// Sends a message whose lParam points at `data`, which goes into the window's
 // process and comes back from there.
 template <typename Data>
 LRESULT SendWithData(HWND list, UINT message, WPARAM wParam, Data& data, std::size_t extraBytes = 0,
@@ -170,6 +170,12 @@ POINT ListLinePoint(HWND list, int position) {
     return {rect.left + 12, (rect.top + rect.bottom) / 2};
 }
 
+SIZE ButtonIdealSize(HWND button) {
+    SIZE size{};
+    SendWithData(button, BCM_GETIDEALSIZE, 0, size);
+    return size;
+}
+
 std::wstring StatusBarText(HWND statusBar) {
     constexpr UINT kGetTextLengthW = WM_USER + 12;  // SB_GETTEXTLENGTHW
     constexpr UINT kGetTextW = WM_USER + 13;        // SB_GETTEXTW
@@ -201,6 +207,19 @@ MainWindowControls FindMainWindowControls(HWND mainWindow) {
     }
     controls.buttons[10] = child;
     return controls;
+}
+
+void UsePhysicalPixels() {
+    using SetContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    auto setContext = reinterpret_cast<SetContextFunction>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    if (setContext) setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+}
+
+void SendDpiChanged(HWND window, int dpi, const RECT& suggested) {
+    RECT rect = suggested;
+    SendWithData(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect);
 }
 
 RECT WindowRect(HWND window) {

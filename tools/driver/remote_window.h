@@ -40,6 +40,9 @@ RECT ListLineRect(HWND list, int position);      // LVM_GETITEMRECT, LVIR_BOUNDS
 // Scrolls the line into view and gives the client point in its middle, a little in from the left.
 POINT ListLinePoint(HWND list, int position);
 
+// The size a button needs for its caption in its font (BCM_GETIDEALSIZE), asked in its process.
+SIZE ButtonIdealSize(HWND button);
+
 // The text of a status bar. SB_GETTEXT hands over a pointer that the system does not
 // carry between processes, so the buffer is made inside the status bar's process.
 std::wstring StatusBarText(HWND statusBar);
@@ -53,6 +56,15 @@ struct MainWindowControls {
     std::array<HWND, 11> buttons{};  // the ten Browse buttons, then Start
 };
 MainWindowControls FindMainWindowControls(HWND mainWindow);
+
+// Makes the calling thread read every window in physical pixels, as a program aware of
+// each monitor's scale does: otherwise Windows shows it the rectangles of a program at
+// another scale shrunk or grown to its own. Nothing on systems without per-monitor scales.
+void UsePhysicalPixels();
+
+// Sends WM_DPICHANGED as Windows does when the window moves to a screen of another scale:
+// the new dots per inch and the rectangle suggested there, put into the window's process.
+void SendDpiChanged(HWND window, int dpi, const RECT& suggested);
 
 // Screen rectangle of a window.
 RECT WindowRect(HWND window);
