@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/form_texts.h"
+#include "app/list_saving.h"
 #include "app/main_window_class.h"
 #include "app/resource.h"
 #include "base/cp932_convert_win.h"
@@ -186,6 +187,10 @@ void MainWindow::OpenResult(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= results_.Count()) return;
     if (std::optional<std::wstring> path = PathOfResult(results_.At(static_cast<std::size_t>(position))))
         OpenFile(*path);
+}
+
+void MainWindow::SaveListAs(const std::vector<std::size_t>& positions) {
+    SaveListWithDialog(Handle(), results_, positions);
 }
 
 std::u16string MainWindow::BoxText(int number) { return std::u16string(AsU16(FolderBox(number).WideText())); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/result_list_control.h"
 #include "base/folder_boxes.h"
@@ -32,6 +33,10 @@ public:
     // Hands the file of the result line at `position` to the shell, as a double-click on
     // the line or Enter does; nothing for a position with no line.
     void OpenResult(int position);
+    // 一覧を保存...: the lines at `positions` (positions in the list, as a selection gives
+    // them; every line when empty) saved as a CSV file where the user chooses. A save that
+    // fails throws winui::UserError, which the error report shows the user.
+    void SaveListAs(const std::vector<std::size_t>& positions);
 
     winui::Edit& FolderBox(int box) { return folderBoxes_[static_cast<std::size_t>(box - 1)]; }
     winui::StatusBar& StatusLine() { return statusLine_; }

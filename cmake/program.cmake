@@ -12,12 +12,16 @@ add_library(quillmere_form STATIC
   winui/status_bar.cpp
   winui/virtual_list.cpp
   winui/open_file_dialog.cpp
+  winui/save_file_dialog.cpp
+  winui/current_folder_keeper.cpp
   winui/font.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
+  results/result_csv_file_win.cpp
   results/shell_open_win.cpp
   app/main_window.cpp
   app/result_list_control.cpp
+  app/list_saving.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 gdi32 user32)
 
