@@ -25,26 +25,21 @@ winui::SaveFileDialogSettings SaveDialogDesign() {
 // Why the save failed, as a user can act on it; empty for an error with no plain reason.
 std::string_view ReasonFor(DWORD error) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-        case ERROR_NOT_READY:
-            return kSaveFolderMissingText;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
-            return kSaveNotAllowedText;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_USER_MAPPED_FILE:
-            return kSaveFileInUseText;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return kSaveDiskFullText;
-        default:
-            return {};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NOT_READY: return kSaveFolderMissingText;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return kSaveNotAllowedText;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return kSaveFileInUseText;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return kSaveDiskFullText;
+    default: return {};
     }
 }
 
@@ -54,10 +49,8 @@ std::string SaveFailureText(const std::wstring& path, DWORD error) {
     std::string text(kSaveListFailedText);
     text.append("\r\n").append(NarrowToCp932(path)).append("\r\n\r\n");
     const std::string_view reason = ReasonFor(error);
-    if (reason.empty())
-        text.append(kSaveWriteFailedText).append(std::to_string(error));
-    else
-        text.append(reason);
+    if (reason.empty()) text.append(kSaveWriteFailedText).append(std::to_string(error));
+    else text.append(reason);
     return text;
 }
 

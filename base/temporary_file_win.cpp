@@ -9,15 +9,13 @@ TemporaryFile::TemporaryFile(std::wstring path, Existing existing) {
     constexpr DWORD kPauseMilliseconds = 50;
     const DWORD disposition = existing == Existing::kTakeOver ? CREATE_ALWAYS : CREATE_NEW;
     for (int attempt = 1;; ++attempt) {
-        file_ = KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        file_ = KernelHandle(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file_.Valid() || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kAttempts) break;
         Sleep(kPauseMilliseconds);
     }
-    if (file_.Valid())
-        path_ = std::move(path);
-    else
-        Failed();
+    if (file_.Valid()) path_ = std::move(path);
+    else Failed();
 }
 
 TemporaryFile::~TemporaryFile() {

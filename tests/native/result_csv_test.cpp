@@ -27,7 +27,8 @@ TEST(CsvDrawingTest, RowsQuoteEveryFieldAndTakeNameAndFolderFromThePath) {
         {"commas in the folder and the name", u"2024/03/05 09:08:06", u"C:\\1,2\\a,b.jww",
          "\"2024/03/05\",\"09:08:06\",\"a,b.jww\",\"C:\\1,2\",\"C:\\1,2\\a,b.jww\"\r\n"},
         {"double quotes are doubled", u"2024/03/05 09:08:06", u"C:\\\"q\"\\say \"\"hi\".jww",
-         "\"2024/03/05\",\"09:08:06\",\"say \"\"\"\"hi\"\".jww\",\"C:\\\"\"q\"\"\",\"C:\\\"\"q\"\"\\say \"\"\"\"hi\"\".jww\"\r\n"},
+         "\"2024/03/05\",\"09:08:06\",\"say \"\"\"\"hi\"\".jww\",\"C:\\\"\"q\"\"\",\"C:\\\"\"q\"\"\\say "
+         "\"\"\"\"hi\"\".jww\"\r\n"},
         {"CR and LF stay inside the field", u"2024/03/05 09:08:06", u"C:\\a\r\nb.jww",
          "\"2024/03/05\",\"09:08:06\",\"a\r\nb.jww\",\"C:\\\",\"C:\\a\r\nb.jww\"\r\n"},
         {"names outside code page 932 in UTF-8", u"2024/03/05 09:08:06", u"C:\\Café\\한글 \U00020BB7.jww",

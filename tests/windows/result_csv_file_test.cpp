@@ -63,7 +63,8 @@ TEST_F(SavedListTest, ASelectionGivesItsLinesOnceEachInListOrder) {
     };
     const Case cases[] = {
         {"every line", {}, Row("1999/02/03", "b.jww") + Row("2000/02/03", "a.jww") + Row("2001/02/03", "c.jww")},
-        {"given out of order, one twice, one past the end", {2, 0, 2, 7},
+        {"given out of order, one twice, one past the end",
+         {2, 0, 2, 7},
          Row("1999/02/03", "b.jww") + Row("2001/02/03", "c.jww")},
         {"only past the end: the header alone", {3}, ""},
     };
@@ -92,7 +93,8 @@ TEST_F(SavedListTest, AReadOnlyFileOrAFolderInTheWayIsLeftAsItWas) {
 
     EXPECT_EQ(SaveResultsAsCsv(readOnly, results_, {}), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadFileBytes(readOnly), "the register as it was");
-    EXPECT_EQ(SaveResultsAsCsv(folder.substr(0, folder.size() - 1), results_, {}), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SaveResultsAsCsv(folder.substr(0, folder.size() - 1), results_, {}),
+              static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"inside.jww"});
     EXPECT_EQ(NamesIn(folder_.Path()), (std::vector<std::wstring>{L"named.csv", L"register.csv"}));
 }

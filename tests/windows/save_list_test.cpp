@@ -83,8 +83,8 @@ private:
     void Run(const Answer& answer) {
         HWND dialog = nullptr;
         // The first dialog of a new Wine prefix takes a while to set up its shell folders.
-        if (!remote::WaitUntil([&] { return (dialog = FindDialog([](HWND w) { return remote::WindowText(w) == kDialogTitle; })) != nullptr; }, 60s))
-            return;
+        const auto isSaveDialog = [](HWND window) { return remote::WindowText(window) == kDialogTitle; };
+        if (!remote::WaitUntil([&] { return (dialog = FindDialog(isSaveDialog)) != nullptr; }, 60s)) return;
         HWND field = GetDlgItem(dialog, kFileNameCombo);
         if (!field) field = GetDlgItem(dialog, kFileNameEdit);
         for (std::size_t i = 0; field && i < answer.typed.size(); ++i) {
@@ -97,8 +97,9 @@ private:
         }
         PostMessageW(dialog, WM_COMMAND, answer.save ? IDOK : IDCANCEL, 0);
         if (answer.replace) {
+            const auto asksForDialog = [dialog](HWND window) { return GetWindow(window, GW_OWNER) == dialog; };
             HWND question = nullptr;
-            if (remote::WaitUntil([&] { return (question = FindDialog([&](HWND w) { return GetWindow(w, GW_OWNER) == dialog; })) != nullptr; }, 20s))
+            if (remote::WaitUntil([&] { return (question = FindDialog(asksForDialog)) != nullptr; }, 20s))
                 PostMessageW(question, WM_COMMAND, IDYES, 0);
         }
         done_ = remote::WaitUntil([&] { return !IsWindow(dialog); }, 20s);
@@ -116,11 +117,12 @@ private:
     std::thread thread_;
 };
 
+// The system's own UTF-8 of a text, to compare the program's with.
 std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
     const int length = static_cast<int>(text.size());
-    std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
     return bytes;
 }
 
@@ -129,7 +131,7 @@ const std::string kHeader = "\xEF\xBB\xBF\"日付\",\"時刻\",\"名前\",\"フ�
 struct Drawing {
     std::wstring folder;  // relative, ending in "\" or empty
     std::wstring name;
-    std::wstring stamp;  // as the line shows it
+    std::wstring stamp;     // as the line shows it
     std::string nameField;  // the name as its field holds it, when not only quoted
 };
 
@@ -249,8 +251,11 @@ TEST_F(SaveListTest, AFileHeldOpenByAnotherProgramIsReportedInJapaneseAndKept) {
         const std::wstring start = L"一覧を保存できませんでした。\r\n" + target + L"\r\n\r\n";
         EXPECT_EQ(text.substr(0, start.size()), start);
         const std::wstring reason = text.substr(std::min(start.size(), text.size()));
-        EXPECT_TRUE(reason == L"ファイルがほかのプログラム(Excel など)で開かれています。閉じてからもう一度保存して下さい。" ||
-                    reason == L"書き込みが許されていません。読み取り専用でないか、ほかのプログラム(Excel など)で開かれていないか確かめて下さい。")
+        EXPECT_TRUE(reason ==
+                        L"ファイルがほかのプログラム(Excel など)で開かれています。閉じてからもう一度保存して下さい。" ||
+                    reason ==
+                        L"書き込みが許されていません。読み取り専用でないか、ほかのプログラム(Excel "
+                        L"など)で開かれていないか確かめて下さい。")
             << testing::PrintToString(error.what());
     }
     EXPECT_TRUE(answerer.Done());
