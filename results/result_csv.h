@@ -8,8 +8,8 @@
 // comma, a line break or a leading zero in a name as part of the text. A field that begins
 // with "=", "+", "-" or "@" would still be read as a formula (a file may well be called
 // "-A101.jww"), so an apostrophe, the mark by which a spreadsheet knows a cell as text, goes
-// before it. Only the name column can begin so (a path begins with a drive letter or "\\"),
-// and the full path beside it stays exact.
+// before it. Only the name column can begin so (the full path and its folder begin with a
+// drive letter or "\\"), and the full path beside it stays exact.
 
 #include <array>
 #include <cstddef>

@@ -14,6 +14,7 @@
 
 // Saves the lines at `positions` (positions in the list; all lines when empty) in list
 // order, after a header row, to `path`. A position past the list's end is passed over. A
-// read-only file or a folder at `path` is not replaced. Returns ERROR_SUCCESS, or the
+// path that a folder box gave relative to the current folder is saved as the full path the
+// system makes of it. A read-only file or a folder at `path` is not replaced. Returns ERROR_SUCCESS, or the
 // system's error code of the step that failed.
 DWORD SaveResultsAsCsv(const std::wstring& path, const ResultList& list, std::vector<std::size_t> positions);

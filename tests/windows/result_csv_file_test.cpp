@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scope_exit.h"
 #include "results/collation_win.h"
 #include "results/result_csv_file_win.h"
 #include "results/result_line.h"
@@ -120,6 +121,28 @@ TEST_F(SavedListTest, AFileWithTheTemporaryNameIsTheUsersAndStays) {
     EXPECT_EQ(ReadFileBytes(path), kHeader + Row("1999/02/03", "b.jww"));
     EXPECT_EQ(ReadFileBytes(path + L".~1.tmp"), "the user's own");
     EXPECT_EQ(NamesIn(folder_.Path()), (std::vector<std::wstring>{L"list.csv", L"list.csv.~1.tmp"}));
+}
+
+TEST(SavedListPaths, APathThatABoxGaveRelativeOrWithSlashesIsSavedFull) {
+    TempFolder folder;
+    WindowsCollation collation;
+    ResultList results(collation);
+    for (const char* boxFolder : {"-old\\", "C:/x/"}) {
+        std::string line = BuildResultLine(LocalStamp{2001, 2, 3, 4, 5, 6}, {'/', ':'}, "a.jww", boxFolder);
+        const std::size_t pathStart = PathStartOfLine(line);
+        results.Add({std::move(line), pathStart, {}});
+    }
+    wchar_t before[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str()));
+    ScopeExit restore([&] { SetCurrentDirectoryW(before); });
+
+    const std::wstring path = folder.Path() + L"list.csv";
+    ASSERT_EQ(SaveResultsAsCsv(path, results, {}), static_cast<DWORD>(ERROR_SUCCESS));
+    std::string root(folder.Path().begin(), folder.Path().end());  // ASCII
+    std::string rows = "\"2001/02/03\",\"04:05:06\",\"a.jww\",\"" + root + "-old\",\"" + root + "-old\\a.jww\"\r\n";
+    rows += "\"2001/02/03\",\"04:05:06\",\"a.jww\",\"C:\\x\",\"C:\\x\\a.jww\"\r\n";
+    EXPECT_EQ(ReadFileBytes(path), kHeader + rows);
 }
 
 }  // namespace
