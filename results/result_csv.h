@@ -1,11 +1,11 @@
 #pragma once
 // The result list as comma-separated values for a drawing register kept in a spreadsheet:
 // one row a drawing, with its date, time, name, folder and full path. The file is UTF-8
-// with a byte-order mark, without which Japanese Excel reads it as code page 932 and a name
-// outside that code page would turn into "?"; rows end in CR LF.
+// with a byte-order mark, without which Japanese Excel reads it as code page 932 and garbles
+// every name that is not ASCII; rows end in CR LF.
 //
-// Every field stands in double quotes, its own double quotes doubled: Excel then takes a
-// comma, a line break or a leading zero in a name as part of the text. A field that begins
+// Every field stands in double quotes, its own double quotes doubled, so that a comma or a
+// line break in a name stays part of the name wherever the file is read. A field that begins
 // with "=", "+", "-" or "@" would still be read as a formula (a file may well be called
 // "-A101.jww"), so an apostrophe, the mark by which a spreadsheet knows a cell as text, goes
 // before it. Only the name column can begin so (the full path and its folder begin with a
