@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/form_texts.h"
+#include "app/list_saving.h"
 #include "app/main_window_class.h"
 #include "app/resource.h"
 #include "base/cp932_convert_win.h"
@@ -296,6 +297,10 @@ void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
     case kCopyPaths: CopySelectedPaths(); break;
     default: break;
     }
+}
+
+void MainWindow::SaveListAs(const std::vector<std::size_t>& positions) {
+    SaveListWithDialog(Handle(), results_, positions);
 }
 
 std::u16string MainWindow::BoxText(int number) { return std::u16string(AsU16(FolderBox(number).WideText())); }

@@ -43,6 +43,10 @@ public:
     void ShowResultInFolder(int position);
     // Drags the selected lines' files out to another program.
     void DragSelectedFiles();
+    // 一覧を保存...: the lines at `positions` (positions in the list, as a selection gives
+    // them; every line when empty) saved as a CSV file where the user chooses. A save that
+    // fails throws winui::UserError, which the error report shows the user.
+    void SaveListAs(const std::vector<std::size_t>& positions);
 
     winui::Edit& FolderBox(int box) { return folderBoxes_[static_cast<std::size_t>(box - 1)]; }
     winui::StatusBar& StatusLine() { return statusLine_; }

@@ -15,14 +15,18 @@ add_library(quillmere_form STATIC
   winui/clipboard.cpp
   winui/drag_source.cpp
   winui/open_file_dialog.cpp
+  winui/save_file_dialog.cpp
+  winui/current_folder_keeper.cpp
   winui/font.cpp
   winui/dpi.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
+  results/result_csv_file_win.cpp
   results/shell_open_win.cpp
   results/file_drag_data_win.cpp
   app/main_window.cpp
   app/result_list_control.cpp
+  app/list_saving.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 uuid gdi32 user32)
 

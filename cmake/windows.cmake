@@ -17,11 +17,11 @@ endif()
 add_library(quillmere_windows STATIC
   base/cp932_convert_win.cpp
   base/long_path_win.cpp
+  base/temporary_file_win.cpp
   search/search_platform_win.cpp
   results/collation_win.cpp
   settings/folder_line_win.cpp
   settings/settings_file_win.cpp
-  settings/temporary_file_win.cpp
 )
 target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
 

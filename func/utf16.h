@@ -28,4 +28,9 @@ std::u16string ChangeExtensionToDat(std::u16string_view path);
 // True when the text ends in a path separator, "\" or "/".
 bool EndsWithSeparator(std::u16string_view text);
 
+// Appends the text as UTF-8. The system lets a file name hold a surrogate without its
+// partner, which has no UTF-8 form: each such unit becomes U+FFFD, as the system's own
+// conversion makes it.
+void AppendUtf8(std::string& out, std::u16string_view text);
+
 }  // namespace utf16

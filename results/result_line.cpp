@@ -58,6 +58,11 @@ std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSepa
     return line;
 }
 
+std::string_view StampOfLine(std::string_view line) {
+    if (line.size() < kStampAndDashLength || line.substr(kStampLength, kStampDash.size()) != kStampDash) return {};
+    return line.substr(0, kStampLength);
+}
+
 std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart) {
     if (pathStart > line.size() || line.size() < kStampAndDashLength ||
         line.substr(kStampLength, kStampDash.size()) != kStampDash)

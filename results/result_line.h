@@ -50,6 +50,9 @@ constexpr bool IsStampSeparatorPlace(std::size_t place) {
 // Stands for each digit of a stamp that cannot be shown; such lines sort before all others.
 inline constexpr char kUnknownDigit = '?';
 
+// The stamp at the start of the line, or nothing for a line not of the built form.
+std::string_view StampOfLine(std::string_view line);
+
 // The line's stamp, dash and name, which a blank follows; the whole line when it is not
 // of the built form. `pathStart` is where its full path begins.
 std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart);

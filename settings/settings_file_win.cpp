@@ -6,7 +6,7 @@
 
 #include "base/handles_win.h"
 #include "base/long_path_win.h"
-#include "settings/temporary_file_win.h"
+#include "base/temporary_file_win.h"
 
 namespace {
 

@@ -5,23 +5,9 @@
 #include <array>
 
 #include "base/cp932_convert_win.h"
-#include "base/scope_exit.h"
+#include "winui/current_folder_keeper.h"
 
 namespace winui {
-
-namespace {
-
-std::wstring CurrentFolder() {
-    DWORD needed = GetCurrentDirectoryW(0, nullptr);
-    if (needed == 0) return {};
-    std::wstring folder(needed, L'\0');
-    DWORD length = GetCurrentDirectoryW(needed, folder.data());
-    if (length == 0 || length >= needed) return {};
-    folder.resize(length);
-    return folder;
-}
-
-}  // namespace
 
 std::optional<std::wstring> RunOpenFileDialog(HWND owner, const OpenFileDialogSettings& settings,
                                               const std::wstring& initialFolder) {
@@ -40,13 +26,7 @@ std::optional<std::wstring> RunOpenFileDialog(HWND owner, const OpenFileDialogSe
     dialog.lpstrInitialDir = initialFolder.c_str();
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = settings.options;
-    // The dialog moves the process's current folder to wherever the user went, and
-    // OFN_NOCHANGEDIR does not stop that for an open dialog: what a relative path names
-    // must not change because a dialog was shown, so the folder is put back.
-    const std::wstring currentFolder = CurrentFolder();
-    ScopeExit restoreCurrentFolder([&] {
-        if (!currentFolder.empty()) SetCurrentDirectoryW(currentFolder.c_str());
-    });
+    CurrentFolderKeeper keptFolder;
     if (!GetOpenFileNameW(&dialog)) return std::nullopt;
     return std::wstring(name.data());
 }

@@ -140,3 +140,27 @@ TEST(PathStartOfLineTest, FindsTheFirstSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StampOfLineTest, GivesTheStampOfABuiltLineOnly) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string_view stamp;
+    };
+    const Case cases[] = {
+        {"a built line", BuildResultLine(kStamp, kSlashColon, "a.jww", "C:\\"), "2004/03/09 07:05:02"},
+        {"regional separators", BuildResultLine(kStamp, {'-', '.'}, "a.jww", "C:\\"), "2004-03-09 07.05.02"},
+        {"no stamp", BuildResultLine(std::nullopt, kSlashColon, "a.jww", "C:\\"), "\?\?\?\?/\?\?/\?\? \?\?:\?\?:\?\?"},
+        {"no dash after the stamp", "2004/03/09 07:05:02 a.jww" SEPARATOR "C:\\a.jww", ""},
+        {"shorter than stamp and dash", "2004/03/09 07:05:02 -", ""},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StampOfLine(c.line), c.stamp);
+    }
+}
+
+}  // namespace

@@ -87,3 +87,36 @@ TEST(Utf16, ChangeExtensionToDatReplacesOnlyAnExtensionOfTheName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utf16, AppendUtf8EncodesEveryCharacterAndReplacesLoneSurrogates) {
+    struct Case {
+        const char* what;
+        std::u16string_view text;
+        std::string_view utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", u"a.jww", "a.jww"},
+        {"the last one-byte character", u"\u007F", "\x7F"},
+        {"two bytes, both ends", u"\u0080\u07FF", "\xC2\x80\xDF\xBF"},
+        {"Latin-1", u"Caf\u00E9", "Caf\xC3\xA9"},
+        {"three bytes, both ends", u"\u0800\uFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+        {"kanji and Hangul", u"\u56F3\uD55C", "\xE5\x9B\xB3\xED\x95\x9C"},
+        {"a surrogate pair: the kanji of Yoshida outside code page 932", u"\U00020BB7", "\xF0\xA0\xAE\xB7"},
+        {"the last character", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {"a high surrogate at the end", u"a\xD800", "a\xEF\xBF\xBD"},
+        {"a high surrogate before a letter", u"\xD83Dz", "\xEF\xBF\xBDz"},
+        {"a low surrogate alone", u"\xDC00z", "\xEF\xBF\xBDz"},
+        {"two high surrogates, then a low one", u"\xD840\xD842\xDFB7", "\xEF\xBF\xBD\xF0\xA0\xAE\xB7"},
+        {"empty", u"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = "kept|";
+        utf16::AppendUtf8(out, c.text);
+        EXPECT_EQ(out, "kept|" + std::string(c.utf8));
+    }
+}
+
+}  // namespace
