@@ -283,18 +283,27 @@ void MainWindow::DragSelectedFiles() {
 }
 
 void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
-    enum Command { kOpen = 1, kShowInFolder, kCopyPaths };
+    enum Command { kOpen = 1, kShowInFolder, kCopyPaths, kSaveList };
     const bool onLine = PathAt(position).has_value();
-    const bool anySelected = resultLines_.Selected() >= 0;
+    std::vector<std::size_t> selected = resultLines_.SelectedPositions();
+    // The list is whole only once its search has ended and sorted it.
+    const bool canSave = results_.Count() > 0 && !search_.Running();
     const std::vector<winui::MenuItem> items{
         {kOpen, std::string(kOpenMenuText), onLine, true},
         {kShowInFolder, std::string(kShowInFolderMenuText), onLine},
-        {kCopyPaths, std::string(kCopyPathsMenuText), anySelected},
+        {kCopyPaths, std::string(kCopyPathsMenuText), !selected.empty()},
+        {kSaveList, std::string(kSaveListMenuText), canSave},
     };
     switch (winui::RunPopupMenu(Handle(), screenPoint, items)) {
     case kOpen: OpenResult(position); break;
     case kShowInFolder: ShowResultInFolder(position); break;
     case kCopyPaths: CopySelectedPaths(); break;
+    case kSaveList:
+        // Several lines selected are what the user wants saved; the one line a right-click
+        // selects is not a choice, so then the whole list goes.
+        if (selected.size() < 2) selected.clear();
+        SaveListAs(selected);
+        break;
     default: break;
     }
 }

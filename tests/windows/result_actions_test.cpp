@@ -19,6 +19,8 @@
 #include "app/main_window.h"
 #include "base/handles_win.h"
 #include "remote_window.h"
+#include "running_program.h"
+#include "save_dialog.h"
 #include "results/file_drag_data_win.h"
 #include "results/shell_open_win.h"
 #include "temp_folder.h"
@@ -235,8 +237,9 @@ TEST_F(ResultActions, BelowTheLinesTheItemsOfALineAreGreyed) {
     MenuAnswer answer(-1);
     RightClick({client.right / 2, client.bottom - 2});
     ASSERT_TRUE(answer.Shown());
-    ASSERT_GE(answer.Shown()->size(), 3u);
+    ASSERT_EQ(answer.Shown()->size(), 4u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE((*answer.Shown())[i].enabled) << i;
+    EXPECT_TRUE((*answer.Shown())[3].enabled) << "the list can still be saved";
     EXPECT_EQ(remote::ListSelected(List()), -1);
 }
 
@@ -487,6 +490,56 @@ TEST(ShowInFolder, OpensExplorerAtTheFolderOfTheFile) {
     }
     EndProcessOf(explorer);
     OleUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 4, '\0');
+    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                              bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                                              nullptr)));
+    return bytes;
+}
+
+// The rows of a saved list: its lines after the header, without their line ends.
+std::vector<std::string> SavedRows(const std::wstring& path) {
+    std::vector<std::string> rows;
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) return rows;
+    for (std::size_t start = 0, end; (end = bytes->find("\r\n", start)) != std::string::npos; start = end + 2)
+        rows.push_back(bytes->substr(start, end - start));
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+}
+
+TEST_F(ResultActions, SaveListSavesSeveralSelectedLinesOrElseTheWholeList) {
+    TempFolder out;
+    struct Case {
+        const char* what;
+        std::vector<int> ctrlClicked;  // after a right-click on line 1
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"one line right-clicked", {}, 4}, Case{"two lines selected", {3}, 2}}) {
+        SCOPED_TRACE(c.what);
+        const std::wstring target = out.Path() + (c.rows == 4 ? L"all.csv" : L"some.csv");
+        Click(1);
+        for (int line : c.ctrlClicked) Click(line, MK_CONTROL);
+        DialogAnswerer answerer({{target}});
+        MenuAnswer answer(3);
+        RightClick(remote::ListLinePoint(List(), 1));
+        ASSERT_TRUE(answer.Shown());
+        EXPECT_EQ((*answer.Shown())[3].text, L"一覧を保存...");
+        EXPECT_TRUE((*answer.Shown())[3].enabled);
+        ASSERT_TRUE(answerer.Done());
+        const std::vector<std::string> rows = SavedRows(target);
+        ASSERT_EQ(rows.size(), c.rows);
+        // Each row holds its file's full path whole.
+        EXPECT_NE(rows.front().find(Utf8(PathOf(c.rows == 4 ? 0 : 1))), std::string::npos) << rows.front();
+        EXPECT_NE(rows.back().find(Utf8(PathOf(3))), std::string::npos) << rows.back();
+    }
 }
 
 }  // namespace

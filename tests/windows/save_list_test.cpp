@@ -16,6 +16,7 @@
 #include "base/cp932_convert_win.h"
 #include "base/long_path_win.h"
 #include "remote_window.h"
+#include "save_dialog.h"
 #include "running_program.h"
 #include "temp_folder.h"
 #include "winui/application.h"
@@ -24,98 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::wstring kDialogTitle = L"一覧を保存";
-constexpr int kFileNameCombo = 0x47c;  // cmb13 of the Explorer-style dialog
-constexpr int kFileNameEdit = 0x480;   // edt1
-
-// The visible dialog-class window of this process that `accept` picks, or null.
-template <typename Accept>
-HWND FindDialog(Accept accept) {
-    struct Search {
-        Accept& accept;
-        HWND found = nullptr;
-    } search{accept};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-                remote::ClassName(window) != L"#32770" || !s.accept(window))
-                return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// What the second thread does with the save dialog.
-struct Answer {
-    // Typed into the name field one after another, each followed by Save (a folder takes
-    // the dialog there); the last is followed by Save or Cancel as `save` says.
-    std::vector<std::wstring> typed;
-    bool save = true;
-    bool replace = false;  // Yes to the question whether to replace a file
-};
-
-// Answers the save dialog from a second thread while the window's thread shows it. When the
-// dialog does not go as expected it is cancelled, so that the test ends and reports.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(Answer answer) : thread_([this, answer] { Run(answer); }) {}
-    ~DialogAnswerer() { Join(); }
-    DialogAnswerer(const DialogAnswerer&) = delete;
-    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
-
-    // True once the dialog was answered as told and went away.
-    bool Done() {
-        Join();
-        return done_;
-    }
-
-private:
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-    void Run(const Answer& answer) {
-        HWND dialog = nullptr;
-        // The first dialog of a new Wine prefix takes a while to set up its shell folders.
-        const auto isSaveDialog = [](HWND window) { return remote::WindowText(window) == kDialogTitle; };
-        if (!remote::WaitUntil([&] { return (dialog = FindDialog(isSaveDialog)) != nullptr; }, 60s)) return;
-        HWND field = GetDlgItem(dialog, kFileNameCombo);
-        if (!field) field = GetDlgItem(dialog, kFileNameEdit);
-        for (std::size_t i = 0; field && i < answer.typed.size(); ++i) {
-            remote::SetWindowTextRemote(field, answer.typed[i]);
-            if (i + 1 == answer.typed.size()) break;
-            // Sent, not posted: the next text must not reach the field before the dialog
-            // has gone into the folder.
-            DWORD_PTR result = 0;
-            SendMessageTimeoutW(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 20000, &result);
-        }
-        PostMessageW(dialog, WM_COMMAND, answer.save ? IDOK : IDCANCEL, 0);
-        if (answer.replace) {
-            const auto asksForDialog = [dialog](HWND window) { return GetWindow(window, GW_OWNER) == dialog; };
-            HWND question = nullptr;
-            if (remote::WaitUntil([&] { return (question = FindDialog(asksForDialog)) != nullptr; }, 20s))
-                PostMessageW(question, WM_COMMAND, IDYES, 0);
-        }
-        done_ = remote::WaitUntil([&] { return !IsWindow(dialog); }, 20s);
-        if (!done_) {
-            // Whatever the dialog shows in the way (a question, a complaint) goes first.
-            while (HWND other = FindDialog([&](HWND w) { return w != dialog; })) {
-                PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
-                remote::WaitUntil([&] { return !IsWindow(other); }, 5s);
-            }
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-    }
-
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
 
 // The system's own UTF-8 of a text, to compare the program's with.
 std::string Utf8(std::wstring_view text) {
