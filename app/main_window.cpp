@@ -92,7 +92,7 @@ void MainWindow::CreateControls() {
     topPanel_.Create(Handle(), {0, 0, client.right, panelHeight});
     resultLines_.SetFont(fonts_.window.Get());
     resultLines_.Create(Handle(), {0, panelHeight, client.right, client.bottom - panelHeight - statusHeight});
-    // Enter on the selected line opens it as a double-click does, as in any list of files.
+    // Enter on the focused line opens it as a double-click does, as in any list of files.
     resultLines_.OnOpenLine = [this](int position) { OpenResult(position); };
     resultLines_.OnLineMenu = [this](int position, POINT at) { ShowResultMenu(position, at); };
     resultLines_.OnCopyLines = [this] { CopySelectedPaths(); };

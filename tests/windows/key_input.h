@@ -8,3 +8,6 @@ void SendEscKey(bool down);
 
 // A key pressed and let go, for the window that has the keyboard focus.
 void PressKey(WORD key);
+
+// The same with Shift held down.
+void PressKeyWithShift(WORD key);

@@ -1,5 +1,6 @@
 // The result list of the real program under the keyboard and the mouse wheel, as a user
-// works a list: arrows, Page Up and Down, Home and End, a line's first characters.
+// works a list: arrows, Page Up and Down, Home and End, a line's first characters, the
+// keys that bring up the shortcut menu.
 #include <gtest/gtest.h>
 
 #include "key_input.h"
@@ -62,6 +63,24 @@ TEST(ResultListKeys, MoveTheSelectionAsInAnyList) {
                  MAKELPARAM(screen.left + 20, screen.top + 20));
     EXPECT_TRUE(remote::WaitUntil([&] { return remote::ListTopLine(list) > 0; }, 5s)) << "the wheel scrolls";
     EXPECT_EQ(remote::ListSelected(list), 0);
+
+    // Shift+F10 and the menu key bring up the shortcut menu, which Esc closes again.
+    const auto programsMenu = [&] {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        DWORD process = 0;
+        if (menu) GetWindowThreadProcessId(menu, &process);
+        return menu && IsWindowVisible(menu) && process == program.ProcessId();
+    };
+    for (bool shiftF10 : {true, false}) {
+        SCOPED_TRACE(shiftF10 ? "Shift+F10" : "menu key");
+        if (shiftF10)
+            PressKeyWithShift(VK_F10);
+        else
+            PressKey(VK_APPS);
+        EXPECT_TRUE(remote::WaitUntil(programsMenu, 5s));
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(remote::WaitUntil([&] { return !programsMenu(); }, 5s));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Drives a running Quillmere for tools/run: fills a folder box and runs a search, or
 // closes the program.
 //   quillmere_driver search FOLDER   prints the window's screen rectangle once the search ended
+//   quillmere_driver menu LINE       right-clicks the result line LINE (from 0), which opens its menu
 //   quillmere_driver close
 
 #include <windows.h>
@@ -42,6 +43,18 @@ int Search(const std::wstring& folder) {
     return 0;
 }
 
+int Menu(int line) {
+    HWND window = remote::FindTopWindow(kMainWindowClass);
+    if (!window) return 1;
+    HWND list = remote::FindMainWindowControls(window).list;
+    if (line >= remote::ListCount(list)) return 1;
+    SetForegroundWindow(window);
+    POINT at = remote::ListLinePoint(list, line);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    return remote::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, std::chrono::seconds(10)) ? 0 : 1;
+}
+
 int Close() {
     HWND window = remote::FindTopWindow(kMainWindowClass);
     if (!window) return 0;
@@ -56,7 +69,8 @@ int wmain(int argc, wchar_t** argv) {
     remote::UsePhysicalPixels();
     std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"search" && argc == 3) return Search(argv[2]);
+    if (command == L"menu" && argc == 3) return Menu(_wtoi(argv[2]));
     if (command == L"close") return Close();
-    std::fputs("usage: quillmere_driver search FOLDER | close\n", stderr);
+    std::fputs("usage: quillmere_driver search FOLDER | menu LINE | close\n", stderr);
     return 2;
 }
