@@ -14,6 +14,7 @@ add_library(quillmere_form STATIC
   winui/popup_menu.cpp
   winui/clipboard.cpp
   winui/drag_source.cpp
+  winui/file_dialog.cpp
   winui/open_file_dialog.cpp
   winui/save_file_dialog.cpp
   winui/current_folder_keeper.cpp

@@ -21,20 +21,6 @@ namespace {
 
 const std::string kHeader = "\xEF\xBB\xBF\"日付\",\"時刻\",\"名前\",\"フォルダ\",\"パス\"\r\n";
 
-// The names in a folder, sorted.
-std::vector<std::wstring> NamesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    FindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (!find.Valid()) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find.Get(), &data));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A sorted list of a.jww, b.jww and c.jww in C:\x\, stamped a year apart.
 class SavedListTest : public ::testing::Test {
 protected:

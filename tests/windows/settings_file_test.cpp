@@ -56,23 +56,9 @@ std::string ReadRaw(const std::wstring& path) {
     return bytes;
 }
 
-// The names inside a folder (which ends in "\"), sorted: shows any temporary file left over.
-std::vector<std::wstring> Names(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    FindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (!find.Valid()) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find.Get(), &data));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string NamesText(const std::wstring& folder) {
     std::string text;
-    for (const std::wstring& name : Names(folder)) {
+    for (const std::wstring& name : NamesIn(folder)) {
         if (!text.empty()) text += ' ';
         text.append(name.begin(), name.end());
     }
@@ -99,7 +85,7 @@ TEST_F(SettingsFileTest, WorkedExampleIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(ReadRaw(path).size(), 60u);
     EXPECT_EQ(ReadRaw(path), kWorkedExample);
     EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
-    EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"Quillmere.dat"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"Quillmere.dat"});
 }
 
 // The longest path that the program's own path can give: the temporary name beside it
@@ -119,7 +105,7 @@ TEST_F(SettingsFileTest, APathJustUnderTheClassicLimitIsSavedAndRead) {
     WriteRaw(path, kOldSettings);
     ASSERT_TRUE(WriteSettingsFile(path, kWorkedExample));
     EXPECT_EQ(ReadSettingsFile(path), kWorkedExample);
-    EXPECT_EQ(Names(folder), std::vector<std::wstring>{name});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{name});
 }
 
 // The extended-length form is taken literally: a long path that is relative, or that
@@ -154,7 +140,7 @@ TEST_F(SettingsFileTest, AnExistingFileIsReplacedWhole) {
     WriteRaw(file, kOldSettings);
     ASSERT_TRUE(WriteSettingsFile(file, kWorkedExample));
     EXPECT_EQ(ReadRaw(file), kWorkedExample);  // nothing of the longer old file's tail
-    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+    EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
 }
 
 // Wine (run as root) lets MoveFileExW and CreateFileW replace a read-only file that Windows
@@ -167,7 +153,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReadButNeverChanged) {
     EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
     EXPECT_EQ(ReadRaw(file), kOldSettings);
     EXPECT_TRUE(IsReadOnly(file));
-    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+    EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
 }
 
 TEST_F(SettingsFileTest, AFolderAtTheSettingsPathIsLeftAlone) {
@@ -178,8 +164,8 @@ TEST_F(SettingsFileTest, AFolderAtTheSettingsPathIsLeftAlone) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(Names(file + L"\\"), std::vector<std::wstring>{L"inside.jww"});
-    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+    EXPECT_EQ(NamesIn(file + L"\\"), std::vector<std::wstring>{L"inside.jww"});
+    EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
 }
 
 // Another program reading the old file without delete sharing makes the final move fail
@@ -194,7 +180,7 @@ TEST_F(SettingsFileTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) 
         EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
     }
     EXPECT_EQ(ReadRaw(file), kOldSettings);
-    EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+    EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
 
     // Nothing stuck: once the other program lets go, the next save goes through.
     EXPECT_TRUE(WriteSettingsFile(file, kWorkedExample));
@@ -221,7 +207,7 @@ TEST_F(SettingsFileTest, ATemporaryFileLeftByAnEarlierRunStopsNoSave) {
         WriteRaw(temp.Path() + c.leftover, kOldSettings + kOldSettings);  // longer than what is saved
         EXPECT_TRUE(WriteSettingsFile(file, kWorkedExample));
         EXPECT_EQ(ReadRaw(file), kWorkedExample);
-        EXPECT_EQ(Names(temp.Path()), c.namesAfter);
+        EXPECT_EQ(NamesIn(temp.Path()), c.namesAfter);
         DeleteFileW((temp.Path() + c.leftover).c_str());
     }
 }
@@ -261,7 +247,7 @@ TEST_F(SettingsFileTest, ATemporaryFileHeldOpenByAnotherSaveIsWaitedFor) {
             EXPECT_EQ(names, "Quillmere.dat Quillmere.dat.new") << "the other save's file is not ours to delete";
         }
         DeleteFileW(temporary.c_str());
-        EXPECT_EQ(Names(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
+        EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
     }
 }
 
@@ -269,7 +255,7 @@ TEST_F(SettingsFileTest, ASaveIntoAMissingFolderCreatesNothing) {
     const std::wstring missing = temp.Path() + L"gone\\";
     EXPECT_FALSE(WriteSettingsFile(missing + L"Quillmere.dat", kWorkedExample));
     EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(Names(temp.Path()).empty());
+    EXPECT_TRUE(NamesIn(temp.Path()).empty());
 }
 
 // A window closed before it was ever shown has no settings path: nothing may appear in
@@ -284,7 +270,7 @@ TEST_F(SettingsFileTest, AnEmptyPathTouchesNothing) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(read, std::nullopt);
-    EXPECT_TRUE(Names(temp.Path()).empty());
+    EXPECT_TRUE(NamesIn(temp.Path()).empty());
 }
 
 // The file is opened sharing read only: alongside other readers, but not while another

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TempFolder {
 public:
@@ -32,6 +33,9 @@ public:
 private:
     std::wstring path_;
 };
+
+// The names inside a folder (which ends in "\"), sorted: shows any file left over.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
 
 // Sets a file's last-write time from a local date and time.
 void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, int hour, int minute, int second);
