@@ -35,6 +35,11 @@ void AppendStamp(std::string& line, const std::optional<LocalStamp>& stamp, Date
     }
 }
 
+// The line begins as a built line does: a stamp's room, then the dash.
+bool BeginsWithStampAndDash(std::string_view line) {
+    return line.size() >= kStampAndDashLength && line.substr(kStampLength, kStampDash.size()) == kStampDash;
+}
+
 }  // namespace
 
 DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::string_view timeSeparator) {
@@ -59,14 +64,11 @@ std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSepa
 }
 
 std::string_view StampOfLine(std::string_view line) {
-    if (line.size() < kStampAndDashLength || line.substr(kStampLength, kStampDash.size()) != kStampDash) return {};
-    return line.substr(0, kStampLength);
+    return BeginsWithStampAndDash(line) ? line.substr(0, kStampLength) : std::string_view();
 }
 
 std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart) {
-    if (pathStart > line.size() || line.size() < kStampAndDashLength ||
-        line.substr(kStampLength, kStampDash.size()) != kStampDash)
-        return line;
+    if (pathStart > line.size() || !BeginsWithStampAndDash(line)) return line;
     std::string_view path = line.substr(pathStart);
     std::size_t lastBackslash = cp932::FindLastOf(path, "\\");
     std::string_view name = lastBackslash == std::string_view::npos ? path : path.substr(lastBackslash + 1);
