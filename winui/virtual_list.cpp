@@ -185,12 +185,12 @@ void VirtualList::ShowLineMenu(LPARAM screenPoint) {
         // send the menu message with the pointer's place at the time instead of the
         // click's.
         LVHITTESTINFO hit{};
-        hit.pt = point;
         if (rightClickAt_) {
             hit.pt = *rightClickAt_;
-            point = *rightClickAt_;
+            point = hit.pt;
             ClientToScreen(Handle(), &point);
         } else {
+            hit.pt = point;
             ScreenToClient(Handle(), &hit.pt);
         }
         position = static_cast<int>(SendMessageW(Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
@@ -207,25 +207,21 @@ void VirtualList::FitColumnToClient() {
         SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, client.right);
 }
 
-int VirtualList::Selected() const {
-    return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+int VirtualList::NextLine(int after, UINT state) const {
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(after), state));
 }
+
+int VirtualList::Selected() const { return NextLine(-1, LVNI_SELECTED); }
 
 std::vector<std::size_t> VirtualList::SelectedPositions() const {
     std::vector<std::size_t> positions;
-    const auto count = static_cast<std::size_t>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
-    positions.reserve(count);
-    for (int position = -1;;) {
-        position = static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED));
-        if (position < 0) break;
+    positions.reserve(static_cast<std::size_t>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0)));
+    for (int position = Selected(); position >= 0; position = NextLine(position, LVNI_SELECTED))
         positions.push_back(static_cast<std::size_t>(position));
-    }
     return positions;
 }
 
-int VirtualList::Focused() const {
-    return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-}
+int VirtualList::Focused() const { return NextLine(-1, LVNI_FOCUSED); }
 
 void VirtualList::SelectAll() {
     // Item -1 stands for every line: one message however many there are.

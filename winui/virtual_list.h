@@ -86,6 +86,8 @@ private:
     void FitColumnToClient();
     void MeasureRowsAgain();
     int FindLineStartingWith(const NMLVFINDITEMW& find) const;
+    // The first line after `after` (-1: from the top) in `state` (LVNI_), or -1.
+    int NextLine(int after, UINT state) const;
     bool HandleKey(WPARAM key, LPARAM flags);
     void ShowLineMenu(LPARAM screenPoint);
     void SupplyText(LVITEMW& item);
