@@ -88,7 +88,6 @@ void MainWindow::CreateControls() {
     const int panelHeight = Scaled(kPanelHeight);
     const int statusHeight = Scaled(kStatusHeight);
     statusLine_.Create(Handle(), {0, client.bottom - statusHeight, client.right, statusHeight});
-    if (fonts_.status.Valid()) statusLine_.SetFont(fonts_.status.Get());
     topPanel_.Create(Handle(), {0, 0, client.right, panelHeight});
     resultLines_.SetFont(fonts_.window.Get());
     resultLines_.Create(Handle(), {0, panelHeight, client.right, client.bottom - panelHeight - statusHeight});
@@ -101,14 +100,12 @@ void MainWindow::CreateControls() {
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         winui::Button& button = browseButtons_[static_cast<std::size_t>(box - 1)];
         FolderBox(box).Create(topPanel_.Handle(), Scaled(BoxRect(box)));
-        FolderBox(box).SetFont(fonts_.window.Get());
         button.Create(topPanel_.Handle(), Scaled(BrowseButtonRect(box)), kBrowseCaption);
-        button.SetFont(fonts_.browse.Get());
         button.OnClick = [this, box] { BrowseForFolder(box); };
     }
     startButton_.Create(topPanel_.Handle(), Scaled(kStartButtonRect), kStartCaption);
-    startButton_.SetFont(fonts_.start.Get());
     startButton_.OnClick = [this] { StartSearch(); };
+    ApplyControlFonts(fonts_);
     browseDialog_ = BrowseDialogDesign();
     // A close during a search ends the program once the search returns; one that waits
     // for a folder returns at once then.
@@ -133,15 +130,20 @@ MainWindow::Fonts MainWindow::FontsForDpi() const {
 void MainWindow::OnDpiChanged() {
     // The old fonts go once no control uses them.
     Fonts fonts = FontsForDpi();
+    ApplyControlFonts(fonts);
+    resultLines_.SetFont(fonts.window.Get());
+    fonts_ = std::move(fonts);
+    LayOutPanel();
+}
+
+// Every control's font but the list's, which measures its rows when it is given one.
+void MainWindow::ApplyControlFonts(const Fonts& fonts) {
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         FolderBox(box).SetFont(fonts.window.Get());
         browseButtons_[static_cast<std::size_t>(box - 1)].SetFont(fonts.browse.Get());
     }
     startButton_.SetFont(fonts.start.Get());
     if (fonts.status.Valid()) statusLine_.SetFont(fonts.status.Get());
-    resultLines_.SetFont(fonts.window.Get());
-    fonts_ = std::move(fonts);
-    LayOutPanel();
 }
 
 void MainWindow::LayOutPanel() {
@@ -246,11 +248,15 @@ std::optional<std::wstring> MainWindow::PathAt(int position) const {
     return PathOfResult(results_.At(static_cast<std::size_t>(position)));
 }
 
+std::optional<std::wstring> MainWindow::FullPathAt(std::size_t position) const {
+    if (position >= results_.Count()) return std::nullopt;
+    return FullPathOfResult(results_.At(position));
+}
+
 std::vector<std::wstring> MainWindow::SelectedPaths() const {
     std::vector<std::wstring> paths;
     for (std::size_t position : resultLines_.SelectedPositions())
-        if (position < results_.Count())
-            if (std::optional<std::wstring> path = PathOfResult(results_.At(position))) paths.push_back(std::move(*path));
+        if (std::optional<std::wstring> path = FullPathAt(position)) paths.push_back(std::move(*path));
     return paths;
 }
 
@@ -259,7 +265,8 @@ void MainWindow::OpenResult(int position) {
 }
 
 void MainWindow::ShowResultInFolder(int position) {
-    if (std::optional<std::wstring> path = PathAt(position)) ShowFileInFolder(*path);
+    if (position < 0) return;
+    if (std::optional<std::wstring> path = FullPathAt(static_cast<std::size_t>(position))) ShowFileInFolder(*path);
 }
 
 void MainWindow::CopySelectedPaths() {

@@ -74,7 +74,10 @@ private:
     std::u16string BoxText(int number) override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
 
+    // The path that opening the line hands to the shell.
     std::optional<std::wstring> PathAt(int position) const;
+    // The full path that a copy, a drag and Explorer get.
+    std::optional<std::wstring> FullPathAt(std::size_t position) const;
     std::vector<std::wstring> SelectedPaths() const;
 
     void CreateControls();
@@ -101,6 +104,7 @@ private:
         FontHandle status;
     };
     Fonts FontsForDpi() const;
+    void ApplyControlFonts(const Fonts& fonts);
     Fonts fonts_;
 
     // The executable's folder, ending with "\", as the system names it: the Browse dialog

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base/cp932_convert_win.h"
-#include "base/long_path.h"
 #include "base/long_path_win.h"
 #include "base/temporary_file_win.h"
 #include "results/result_csv.h"
@@ -41,18 +40,9 @@ void AppendHeader(std::string& out) {
     AppendCsvRow(out, fields);
 }
 
-// A folder box may name its folder relative to the program's current folder, or with "/"
-// or "..": a register needs the full path, the one the system makes of it, which is also
-// the file that opening the line gives.
-std::wstring FullPathOf(std::wstring path) {
-    if (path.empty() || IsPlainFullPath(AsU16(path))) return path;
-    std::optional<std::wstring> full = FullPathName(path);
-    return full ? std::move(*full) : path;
-}
-
 // `stamp` is room used again from row to row.
 void AppendResult(std::string& out, const ListedFile& file, std::wstring& stamp) {
-    const std::wstring path = FullPathOf(PathOfResult(file).value_or(std::wstring()));
+    const std::wstring path = FullPathOfResult(file).value_or(std::wstring());
     WidenCp932(StampOfLine(file.line), stamp);
     AppendCsvDrawing(out, {AsU16(stamp), AsU16(path)});
 }

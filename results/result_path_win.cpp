@@ -1,9 +1,18 @@
 #include "results/result_path_win.h"
 
 #include "base/cp932_convert_win.h"
+#include "base/long_path.h"
+#include "base/long_path_win.h"
 
 std::optional<std::wstring> PathOfResult(const ListedFile& file) {
     if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));
     if (file.pathStart >= file.line.size()) return std::nullopt;
     return WidenCp932(file.line.substr(file.pathStart));
+}
+
+std::optional<std::wstring> FullPathOfResult(const ListedFile& file) {
+    std::optional<std::wstring> path = PathOfResult(file);
+    if (!path || IsPlainFullPath(AsU16(*path))) return path;
+    std::optional<std::wstring> full = FullPathName(*path);
+    return full ? full : path;
 }

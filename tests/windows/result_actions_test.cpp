@@ -9,6 +9,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -265,6 +266,19 @@ TEST_F(ResultActions, CtrlCCopiesTheSelectedPathsWholeAndCtrlASelectsAll) {
     PressWithControl('C');
     EXPECT_EQ(ClipboardText(), PathOf(0) + L"\r\n" + PathOf(1) + L"\r\n" + PathOf(2) + L"\r\n" + PathOf(3));
     EXPECT_EQ(remote::ListSelected(List()), 0) << "neither key typed a line's first character";
+}
+
+TEST_F(ResultActions, ACopiedPathIsTheFullPathWhereTheBoxNamedItsFolderWithSlashes) {
+    std::wstring slashed = tree_.Path();
+    std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+    window_.FolderBox(1).SetWideText(slashed);
+    window_.StartSearch();
+    application_.ProcessMessages();
+    ASSERT_EQ(remote::ListCount(List()), static_cast<int>(names_.size()));
+    PutOnClipboard(L"before");
+    Click(3);
+    PressWithControl('C');
+    EXPECT_EQ(ClipboardText(), PathOf(3));
 }
 
 TEST_F(ResultActions, EnterOpensTheFocusedLineOnlyOnceWhateverIsSelected) {
