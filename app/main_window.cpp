@@ -292,13 +292,13 @@ void MainWindow::DragSelectedFiles() {
 void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
     enum Command { kOpen = 1, kShowInFolder, kCopyPaths, kSaveList };
     const bool onLine = PathAt(position).has_value();
-    std::vector<std::size_t> selected = resultLines_.SelectedPositions();
+    const std::size_t selected = resultLines_.SelectedCount();
     // The list is whole only once its search has ended and sorted it.
     const bool canSave = results_.Count() > 0 && !search_.Running();
     const std::vector<winui::MenuItem> items{
         {kOpen, std::string(kOpenMenuText), onLine, true},
         {kShowInFolder, std::string(kShowInFolderMenuText), onLine},
-        {kCopyPaths, std::string(kCopyPathsMenuText), !selected.empty()},
+        {kCopyPaths, std::string(kCopyPathsMenuText), selected > 0},
         {kSaveList, std::string(kSaveListMenuText), canSave},
     };
     switch (winui::RunPopupMenu(Handle(), screenPoint, items)) {
@@ -308,8 +308,7 @@ void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
     case kSaveList:
         // Several lines selected are what the user wants saved; the one line a right-click
         // selects is not a choice, so then the whole list goes.
-        if (selected.size() < 2) selected.clear();
-        SaveListAs(selected);
+        SaveListAs(selected >= 2 ? resultLines_.SelectedPositions() : std::vector<std::size_t>{});
         break;
     default: break;
     }

@@ -215,10 +215,14 @@ int VirtualList::Selected() const { return NextLine(-1, LVNI_SELECTED); }
 
 std::vector<std::size_t> VirtualList::SelectedPositions() const {
     std::vector<std::size_t> positions;
-    positions.reserve(static_cast<std::size_t>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0)));
+    positions.reserve(SelectedCount());
     for (int position = Selected(); position >= 0; position = NextLine(position, LVNI_SELECTED))
         positions.push_back(static_cast<std::size_t>(position));
     return positions;
+}
+
+std::size_t VirtualList::SelectedCount() const {
+    return static_cast<std::size_t>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
 int VirtualList::Focused() const { return NextLine(-1, LVNI_FOCUSED); }
