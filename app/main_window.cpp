@@ -329,7 +329,12 @@ void MainWindow::ShowStatus(std::string_view text, StatusPaint paint) {
 }
 
 void MainWindow::PassMessages() {
+    winui::Application* application = winui::Application::Current();
+    // Messages that are waiting already are answered before the new lines are handed
+    // over: under Wine the list repaints its scroll bar at once, 10 to 40 ms while a
+    // search keeps its server busy.
+    if (application) application->ProcessMessages();
     resultLines_.ShowPendingLinesOrThrow(false);
     statusLine_.ShowPendingText();
-    if (winui::Application* application = winui::Application::Current()) application->ProcessMessages();
+    if (application) application->ProcessMessages();
 }

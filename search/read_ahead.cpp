@@ -63,6 +63,8 @@ struct FolderReadAhead::Shared {
     std::set<Job*, SoonerInWalk> queue;  // asked for and not started, soonest first
     std::set<Job*, SoonerInWalk> ahead;  // every job, soonest first
     WalkOrder walkAt;                    // the folder the walk took last
+    const Job* waitedFor = nullptr;      // the folder the walk waits for, if it waits
+    bool waitedForAlone = false;         // and it was not read ahead: no batch comes with it
     std::size_t jobLimit = kFewestFoldersAhead;
     std::size_t heldEntries = 0;
     std::size_t heldBytes = 0;
@@ -77,6 +79,12 @@ struct FolderReadAhead::Shared {
             if (heldEntries < kHeldEntryLimit || job->wanted) return job;
         return nullptr;
     }
+    // Whether the walk, waiting for a folder, should be woken now. Not for each folder
+    // read: under Wine each wake-up is a round trip to its server for both threads, and
+    // the reader's own directory calls queue behind them. So once the walk's folder is
+    // there, it is woken when a batch is ready, when there is nothing more to read, or
+    // at the end of its slice.
+    bool WalkShouldWake() const;
     Job* AskFor(std::u16string folder, WalkOrder order, bool wanted);
     void AskForSubfolders(const Job& job);
     void Forget(Job* job);
@@ -85,6 +93,15 @@ struct FolderReadAhead::Shared {
     // Without the lock: the job is the thread's while it is running.
     Job::State Read(Job& job);
 };
+
+bool FolderReadAhead::Shared::WalkShouldWake() const {
+    if (!waitedFor || waitedFor->state == Job::State::kQueued || waitedFor->state == Job::State::kRunning) return false;
+    if (waitedForAlone || waitedFor->state == Job::State::kFailed || NextJob() == nullptr) return true;
+    std::size_t answered = 0;
+    for (const Job* job : ahead)
+        if (job->state == Job::State::kDone && ++answered >= kFoldersWokenFor) return true;
+    return false;
+}
 
 // A folder to read, unless it is asked for already, the walk has passed it, or the bound
 // is reached and it comes after every folder waiting to be read. A folder the walk waits
@@ -187,7 +204,8 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
         s.workArrived.wait(lock, [&s] { return s.stopping || s.HasWork(); });
         if (s.stopping) return;
         s.busy[number] = true;
-        if (!s.calls.empty()) {
+        const bool call = !s.calls.empty();
+        if (call) {
             std::shared_ptr<Shared::CallTask> task = std::move(s.calls.front());
             s.calls.pop_front();
             lock.unlock();
@@ -226,7 +244,7 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             --leftInCalls;
             return;
         }
-        s.workDone.notify_all();
+        if (call || s.WalkShouldWake()) s.workDone.notify_all();
         s.workArrived.notify_all();
     }
 }
@@ -346,7 +364,11 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
     const auto answered = [job] { return job->state == State::kDone || job->state == State::kFailed; };
     if (readAhead && !answered()) ++s.figures.waits;
     if (job->state == State::kQueued) s.workArrived.notify_all();
-    if (!WaitFor(lock, answered, wait)) return std::nullopt;
+    s.waitedFor = job;
+    s.waitedForAlone = !readAhead;
+    const bool taken = WaitFor(lock, answered, wait);
+    s.waitedFor = nullptr;
+    if (!taken) return std::nullopt;
     // A read that failed (a server dropping a connection) is made once more.
     if (job->state == State::kFailed && !job->retried) {
         job->retried = true;
@@ -354,7 +376,11 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
         job->error = nullptr;
         s.queue.insert(job);
         s.workArrived.notify_all();
-        if (!WaitFor(lock, answered, wait)) return std::nullopt;
+        s.waitedFor = job;
+        s.waitedForAlone = true;
+        const bool retaken = WaitFor(lock, answered, wait);
+        s.waitedFor = nullptr;
+        if (!retaken) return std::nullopt;
     }
 
     const bool heldFull = s.heldEntries >= kHeldEntryLimit;
