@@ -43,7 +43,7 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     ResultList results(collation);
     ResultListControl listed(results, list, nullptr);
 
-    // The search shows its new lines at each of its message passes, about every 15 ms,
+    // The search shows its new lines at each of its message passes, about every 10 ms,
     // some hundreds of lines apart.
     constexpr std::size_t kLinesBetweenPasses = 256;
     ListCost cost;
