@@ -183,6 +183,30 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
     }
 }
 
+// The walk waiting for a folder is not woken for each folder read, but it must be woken
+// once its folder is there and a batch is ready, the threads have nothing more to read,
+// the folder was not read ahead (a linked one), or its read failed: here its slice never
+// ends, so a wake-up missed in any of these would leave the search waiting a minute.
+TEST(ReadAhead, TheWalkIsWokenByTheReaderNotByTheEndOfItsSlice) {
+    for (const TreeCase& tree : kTrees) {
+        ScriptedSearch plain;
+        tree.make(plain);
+        const Outcome expected = Plain(plain).outcome;
+        for (const DelayCase& delay : kDelays) {
+            for (int inFlight : {1, 16}) {
+                SCOPED_TRACE(std::string(tree.name) + ", delay " + delay.name + ", in flight " + std::to_string(inFlight));
+                ScriptedSearch platform;
+                tree.make(platform);
+                platform.scanDelay = delay.delay;
+                platform.failingReads[tree.make == WideTree ? u"C:\\wide\\s7\\" : u"C:\\m\\b\\"] = 1;
+                const auto start = std::chrono::steady_clock::now();
+                EXPECT_EQ(Search(platform, {inFlight}, {}, 60s).outcome, expected);
+                EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "the walk waited for its slice to end";
+            }
+        }
+    }
+}
+
 // Under a sanitizer a directory search of the scripted file system costs as much as a
 // round trip to a server: the choice then sees a slow server where there is none.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
