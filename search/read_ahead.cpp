@@ -35,6 +35,7 @@ struct FolderReadAhead::Shared {
         std::size_t bytes = 0;
         std::exception_ptr error;
         Clock::duration openTime{};
+        bool Answered() const { return state == State::kDone || state == State::kFailed; }
     };
     struct SoonerInWalk {
         bool operator()(const Job* a, const Job* b) const {
@@ -95,7 +96,7 @@ struct FolderReadAhead::Shared {
 };
 
 bool FolderReadAhead::Shared::WalkShouldWake() const {
-    if (!waitedFor || waitedFor->state == Job::State::kQueued || waitedFor->state == Job::State::kRunning) return false;
+    if (!waitedFor || !waitedFor->Answered()) return false;
     if (waitedForAlone || waitedFor->state == Job::State::kFailed || NextJob() == nullptr) return true;
     std::size_t answered = 0;
     for (const Job* job : ahead)
@@ -361,14 +362,17 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
     std::unique_lock lock(s.mutex);
     const bool readAhead = s.jobs.count(folder) != 0;
     Shared::Job* job = s.AskFor(folder, order, true);
-    const auto answered = [job] { return job->state == State::kDone || job->state == State::kFailed; };
-    if (readAhead && !answered()) ++s.figures.waits;
+    if (readAhead && !job->Answered()) ++s.figures.waits;
     if (job->state == State::kQueued) s.workArrived.notify_all();
-    s.waitedFor = job;
-    s.waitedForAlone = !readAhead;
-    const bool taken = WaitFor(lock, answered, wait);
-    s.waitedFor = nullptr;
-    if (!taken) return std::nullopt;
+    // The readers wake the walk as WalkShouldWake says; `alone`: no batch comes with it.
+    const auto waitForJob = [&](bool alone) {
+        s.waitedFor = job;
+        s.waitedForAlone = alone;
+        const bool answered = WaitFor(lock, [job] { return job->Answered(); }, wait);
+        s.waitedFor = nullptr;
+        return answered;
+    };
+    if (!waitForJob(!readAhead)) return std::nullopt;
     // A read that failed (a server dropping a connection) is made once more.
     if (job->state == State::kFailed && !job->retried) {
         job->retried = true;
@@ -376,11 +380,7 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
         job->error = nullptr;
         s.queue.insert(job);
         s.workArrived.notify_all();
-        s.waitedFor = job;
-        s.waitedForAlone = true;
-        const bool retaken = WaitFor(lock, answered, wait);
-        s.waitedFor = nullptr;
-        if (!retaken) return std::nullopt;
+        if (!waitForJob(true)) return std::nullopt;
     }
 
     const bool heldFull = s.heldEntries >= kHeldEntryLimit;

@@ -12,8 +12,8 @@
 // How often the search lets messages through and reads the Esc key. One message pass
 // costs several directory entries' worth of time, so they are spaced out on a clock;
 // zero intervals give a pass and a fresh key reading at every point the walk offers.
-// While the walk waits for a folder it polls at the end of each of its 5 ms slices, so a
-// message waits at most about 15 ms there.
+// While the walk waits for a folder it polls at the end of each wait slice, so a message
+// waits there at most the interval and one slice.
 struct PollTiming {
     std::chrono::microseconds messagePassInterval{10000};
     std::chrono::microseconds keyReadingReuse{10000};
