@@ -6,8 +6,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <set>
-#include <unordered_map>
+
+#include "search/read_ahead_jobs.h"
 
 namespace {
 
@@ -22,26 +22,7 @@ std::size_t BytesOf(const DirectoryEntry& entry) {
 // What the window's side and the threads share. The threads hold it too, so that one left
 // in a call still has it when the call returns, whatever became of the search.
 struct FolderReadAhead::Shared {
-    // Sibling numbers from the tree's top: the walk visits folders in their order.
-    using WalkOrder = std::vector<std::uint32_t>;
-
-    struct Job {
-        std::u16string folder;
-        WalkOrder order;
-        enum class State { kQueued, kRunning, kDone, kFailed } state = State::kQueued;
-        bool wanted = false;   // the walk waits for it
-        bool retried = false;  // read a second time after it failed
-        std::vector<DirectoryEntry> entries;
-        std::size_t bytes = 0;
-        std::exception_ptr error;
-        Clock::duration openTime{};
-        bool Answered() const { return state == State::kDone || state == State::kFailed; }
-    };
-    struct SoonerInWalk {
-        bool operator()(const Job* a, const Job* b) const {
-            return a->order != b->order ? a->order < b->order : a->folder < b->folder;
-        }
-    };
+    using Job = ReadAheadJob;
     struct CallTask {
         std::function<void(SearchPlatform&)> call;
         bool done = false;
@@ -60,118 +41,14 @@ struct FolderReadAhead::Shared {
     bool readAhead;
     std::vector<bool> busy;  // by thread number: in a call
     std::deque<std::shared_ptr<CallTask>> calls;
-    std::unordered_map<std::u16string, std::unique_ptr<Job>> jobs;
-    std::set<Job*, SoonerInWalk> queue;  // asked for and not started, soonest first
-    std::set<Job*, SoonerInWalk> ahead;  // every job, soonest first
-    WalkOrder walkAt;                    // the folder the walk took last
-    const Job* waitedFor = nullptr;      // the folder the walk waits for, if it waits
-    bool waitedForAlone = false;         // and it was not read ahead: no batch comes with it
-    std::size_t jobLimit = kFewestFoldersAhead;
-    std::size_t heldEntries = 0;
-    std::size_t heldBytes = 0;
+    ReadAheadJobs jobs{kFewestFoldersAhead};
     ReadAheadFigures figures;
     std::vector<Clock::duration> openTimes;
 
-    bool HasWork() const { return !calls.empty() || NextJob() != nullptr; }
-    // The soonest folder asked for, while the bound on what is held leaves room; past it,
-    // only one the walk waits for, which the bound must not keep from it.
-    Job* NextJob() const {
-        for (Job* job : queue)
-            if (heldEntries < kHeldEntryLimit || job->wanted) return job;
-        return nullptr;
-    }
-    // Whether the walk, waiting for a folder, should be woken now. Not for each folder
-    // read: under Wine each wake-up is a round trip to its server for both threads, and
-    // the reader's own directory calls queue behind them. So once the walk's folder is
-    // there, it is woken when a batch is ready, when there is nothing more to read, or
-    // at the end of its slice.
-    bool WalkShouldWake() const;
-    Job* AskFor(std::u16string folder, WalkOrder order, bool wanted);
-    void AskForSubfolders(const Job& job);
-    void Forget(Job* job);
-    void ForgetPassed();
-    void DropAllButRunning();
+    bool HasWork() const { return !calls.empty() || jobs.Next() != nullptr; }
     // Without the lock: the job is the thread's while it is running.
     Job::State Read(Job& job);
 };
-
-bool FolderReadAhead::Shared::WalkShouldWake() const {
-    if (!waitedFor || !waitedFor->Answered()) return false;
-    if (waitedForAlone || waitedFor->state == Job::State::kFailed || NextJob() == nullptr) return true;
-    std::size_t answered = 0;
-    for (const Job* job : ahead)
-        if (job->state == Job::State::kDone && ++answered >= kFoldersWokenFor) return true;
-    return false;
-}
-
-// A folder to read, unless it is asked for already, the walk has passed it, or the bound
-// is reached and it comes after every folder waiting to be read. A folder the walk waits
-// for is always taken.
-FolderReadAhead::Shared::Job* FolderReadAhead::Shared::AskFor(std::u16string folder, WalkOrder order, bool wanted) {
-    if (auto found = jobs.find(folder); found != jobs.end()) {
-        found->second->wanted = found->second->wanted || wanted;
-        return found->second.get();
-    }
-    if (!wanted && order <= walkAt) return nullptr;
-    auto job = std::make_unique<Job>();
-    job->folder = std::move(folder);
-    job->order = std::move(order);
-    job->wanted = wanted;
-    if (jobs.size() >= jobLimit) {
-        Job* last = queue.empty() ? nullptr : *queue.rbegin();
-        if (!wanted && (!last || !SoonerInWalk{}(job.get(), last))) return nullptr;
-        if (last && !last->wanted) Forget(last);
-    }
-    Job* asked = job.get();
-    jobs.emplace(asked->folder, std::move(job));
-    queue.insert(asked);
-    ahead.insert(asked);
-    return asked;
-}
-
-// Each subfolder numbered as the walk numbers it. Linked folders are numbered but not
-// read ahead: the walk may decline to enter one, and a link loop must not lead the
-// threads round it.
-void FolderReadAhead::Shared::AskForSubfolders(const Job& job) {
-    std::uint32_t number = 0;
-    for (const DirectoryEntry& entry : job.entries) {
-        if (!IsSubfolderEntry(entry)) continue;
-        if ((entry.attributes & file_attribute::kReparsePoint) == 0) {
-            WalkOrder order = job.order;
-            order.push_back(number);
-            AskFor(job.folder + entry.name + u'\\', std::move(order), false);
-        }
-        ++number;
-    }
-}
-
-void FolderReadAhead::Shared::Forget(Job* job) {
-    queue.erase(job);
-    ahead.erase(job);
-    if (job->state == Job::State::kDone) {
-        heldEntries -= job->entries.size();
-        heldBytes -= job->bytes;
-    }
-    jobs.erase(job->folder);
-}
-
-// Folders before the walk's place that it did not take (their folder changed between two
-// readings): nothing will take them now.
-void FolderReadAhead::Shared::ForgetPassed() {
-    while (!ahead.empty() && (*ahead.begin())->order <= walkAt && (*ahead.begin())->state != Job::State::kRunning &&
-           !(*ahead.begin())->wanted)
-        Forget(*ahead.begin());
-}
-
-void FolderReadAhead::Shared::DropAllButRunning() {
-    calls.clear();
-    queue.clear();
-    ahead.clear();
-    for (auto it = jobs.begin(); it != jobs.end();)
-        it = it->second->state == Job::State::kRunning ? std::next(it) : jobs.erase(it);
-    heldEntries = 0;
-    heldBytes = 0;
-}
 
 FolderReadAhead::Shared::Job::State FolderReadAhead::Shared::Read(Job& job) {
     try {
@@ -218,25 +95,17 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             lock.lock();
             task->done = true;
         } else {
-            Shared::Job* job = s.NextJob();
-            s.queue.erase(job);
-            job->state = Shared::Job::State::kRunning;
+            ReadAheadJob& job = *s.jobs.Next();
+            s.jobs.Start(job);
             lock.unlock();
-            Shared::Job::State outcome = s.Read(*job);
+            ReadAheadJob::State outcome = s.Read(job);
             lock.lock();
-            job->state = outcome;
             if (s.stopping) {
-                s.jobs.erase(job->folder);  // read for a search that has ended
+                s.jobs.DropRunning(job);  // read for a search that has ended
             } else {
-                if (outcome == Shared::Job::State::kDone) {
-                    s.heldEntries += job->entries.size();
-                    s.heldBytes += job->bytes;
-                    s.figures.peakEntries = std::max(s.figures.peakEntries, s.heldEntries);
-                    s.figures.peakBytes = std::max(s.figures.peakBytes, s.heldBytes);
-                    if (s.openTimes.size() < kOpenTimesKept) s.openTimes.push_back(job->openTime);
-                    if (s.readAhead) s.AskForSubfolders(*job);
-                }
-                s.ForgetPassed();
+                if (outcome == ReadAheadJob::State::kDone && s.openTimes.size() < kOpenTimesKept)
+                    s.openTimes.push_back(job.openTime);
+                s.jobs.Finish(job, outcome, s.readAhead);
             }
         }
         s.busy[number] = false;
@@ -245,7 +114,7 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             --leftInCalls;
             return;
         }
-        if (call || s.WalkShouldWake()) s.workDone.notify_all();
+        if (call || s.jobs.WalkShouldWake()) s.workDone.notify_all();
         s.workArrived.notify_all();
     }
 }
@@ -261,7 +130,8 @@ FolderReadAhead::~FolderReadAhead() {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
-        shared_->DropAllButRunning();
+        shared_->calls.clear();
+        shared_->jobs.DropAllButRunning();
         busy = shared_->busy;
         leftInCalls += static_cast<int>(std::count(busy.begin(), busy.end(), true));
     }
@@ -281,7 +151,7 @@ void FolderReadAhead::StartWanted() {
             std::lock_guard lock(shared_->mutex);
             number = shared_->busy.size();
             shared_->busy.push_back(false);
-            shared_->jobLimit = std::max((number + 1) * kFoldersPerThread, kFewestFoldersAhead);
+            shared_->jobs.SetLimit(std::max((number + 1) * kFoldersPerThread, kFewestFoldersAhead));
         }
         try {
             threads_.emplace_back(&FolderReadAhead::Work, shared_, number);
@@ -289,7 +159,7 @@ void FolderReadAhead::StartWanted() {
             // The system refuses another thread: the search goes on with those it has.
             std::lock_guard lock(shared_->mutex);
             shared_->busy.pop_back();
-            shared_->jobLimit = std::max(number * kFoldersPerThread, kFewestFoldersAhead);
+            shared_->jobs.SetLimit(std::max(number * kFoldersPerThread, kFewestFoldersAhead));
             if (number > 0) wanted_ = static_cast<int>(number);
             return;
         }
@@ -312,7 +182,7 @@ int FolderReadAhead::LeftInCalls() { return leftInCalls; }
 void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     struct Folder {
         std::u16string path;
-        Shared::WalkOrder order;
+        ReadAheadJob::WalkOrder order;
     };
     std::size_t room = 0;
     {
@@ -320,8 +190,9 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
         if (!shared_->readAhead) return;
         // Asked for in batches: a thread woken for each folder the walk takes would cost
         // the window's thread a call to the system for each, under Wine one to its server.
-        if (shared_->jobs.size() + shared_->jobLimit / 4 > shared_->jobLimit) return;
-        room = shared_->jobLimit - shared_->jobs.size();
+        const ReadAheadJobs& jobs = shared_->jobs;
+        if (jobs.Count() + jobs.Limit() / 4 > jobs.Limit()) return;
+        room = jobs.Limit() - jobs.Count();
     }
     std::vector<std::pair<FolderWorkList::Node, Folder>> unplanned;
     FolderWorkList::Node node = visiting;
@@ -335,7 +206,7 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     {
         std::lock_guard lock(shared_->mutex);
         for (auto& [asked, folder] : unplanned)
-            if (shared_->AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
+            if (shared_->jobs.AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
     }
     shared_->workArrived.notify_all();
 }
@@ -356,49 +227,35 @@ bool FolderReadAhead::WaitFor(std::unique_lock<std::mutex>& lock, const std::fun
 
 std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList::Node node,
                                                                 const std::u16string& folder, const ReaderWait& wait) {
-    using State = Shared::Job::State;
-    Shared::WalkOrder order = workList_.SiblingNumbers(node);
+    using State = ReadAheadJob::State;
+    ReadAheadJob::WalkOrder order = workList_.SiblingNumbers(node);
     Shared& s = *shared_;
     std::unique_lock lock(s.mutex);
-    const bool readAhead = s.jobs.count(folder) != 0;
-    Shared::Job* job = s.AskFor(folder, order, true);
-    if (readAhead && !job->Answered()) ++s.figures.waits;
-    if (job->state == State::kQueued) s.workArrived.notify_all();
+    const bool readAhead = s.jobs.IsAskedFor(folder);
+    ReadAheadJob& job = *s.jobs.AskFor(folder, order, true);
+    if (readAhead && !job.Answered()) ++s.figures.waits;
+    if (job.state == State::kQueued) s.workArrived.notify_all();
     // The readers wake the walk as WalkShouldWake says; `alone`: no batch comes with it.
     const auto waitForJob = [&](bool alone) {
-        s.waitedFor = job;
-        s.waitedForAlone = alone;
-        const bool answered = WaitFor(lock, [job] { return job->Answered(); }, wait);
-        s.waitedFor = nullptr;
+        s.jobs.WalkWaitsFor(&job, alone);
+        const bool answered = WaitFor(lock, [&job] { return job.Answered(); }, wait);
+        s.jobs.WalkWaitsFor(nullptr, false);
         return answered;
     };
     if (!waitForJob(!readAhead)) return std::nullopt;
     // A read that failed (a server dropping a connection) is made once more.
-    if (job->state == State::kFailed && !job->retried) {
-        job->retried = true;
-        job->state = State::kQueued;
-        job->error = nullptr;
-        s.queue.insert(job);
+    if (job.state == State::kFailed && !job.retried) {
+        s.jobs.Retry(job);
         s.workArrived.notify_all();
         if (!waitForJob(true)) return std::nullopt;
     }
 
-    const bool heldFull = s.heldEntries >= kHeldEntryLimit;
-    std::vector<DirectoryEntry> entries;
-    std::exception_ptr error = job->error;
-    if (job->state == State::kDone) {
-        if (readAhead) ++s.figures.foldersReadAhead;
-        s.heldEntries -= job->entries.size();
-        s.heldBytes -= job->bytes;
-        job->bytes = 0;
-        entries = std::move(job->entries);
-        job->entries = {};
-    }
-    s.Forget(job);
-    s.walkAt = std::max(s.walkAt, std::move(order));
-    s.ForgetPassed();
+    const bool heldFull = s.jobs.HeldFull();
+    if (readAhead && job.state == State::kDone) ++s.figures.foldersReadAhead;
+    std::exception_ptr error = job.error;
+    std::vector<DirectoryEntry> entries = s.jobs.Take(job, std::move(order));
     // Room for more, when the bound on what is held kept folders asked for from being read.
-    const bool heldBack = heldFull && !s.queue.empty();
+    const bool heldBack = heldFull && s.jobs.HasQueued();
     lock.unlock();
     if (heldBack) s.workArrived.notify_all();
     if (error) std::rethrow_exception(error);
@@ -429,6 +286,8 @@ std::vector<FolderReadAhead::Clock::duration> FolderReadAhead::OpenTimes() const
 ReadAheadFigures FolderReadAhead::Figures() const {
     std::lock_guard lock(shared_->mutex);
     ReadAheadFigures figures = shared_->figures;
+    figures.peakEntries = shared_->jobs.PeakEntries();
+    figures.peakBytes = shared_->jobs.PeakBytes();
     figures.inFlight = shared_->readAhead ? Threads() : 0;
     return figures;
 }

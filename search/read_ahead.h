@@ -48,16 +48,11 @@ struct ReaderWait {
 class FolderReadAhead {
 public:
     using Clock = std::chrono::steady_clock;
-    // Entries read ahead and not yet taken: bounds what is held however wide the tree.
-    static constexpr std::size_t kHeldEntryLimit = 100000;
     // Folders asked for, read or being read, per thread: room to run ahead of the walk,
     // little read for a search that Esc ends.
     static constexpr std::size_t kFoldersPerThread = 16;
     // And at least this many, so that one thread reading a local drive keeps well ahead.
     static constexpr std::size_t kFewestFoldersAhead = 64;
-    // Folders read and waiting for the walk that wake it when it waits (it wakes at the end
-    // of its slice in any case).
-    static constexpr std::size_t kFoldersWokenFor = 16;
     // Threads that ended searches left in calls, in the whole program: past this a search
     // starts a thread of its own only as they end, and waits (Esc still ends it).
     static constexpr int kMostLeftInCalls = 32;
