@@ -52,7 +52,13 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
         Clock::time_point start = Clock::now();
         for (std::size_t i = 0; i < perSlice; ++i) {
             results.Add(SyntheticFile(slice * perSlice + i));
-            if (i % kLinesBetweenPasses == 0) list.ShowPendingLines();
+            if (i % kLinesBetweenPasses != 0) continue;
+            Clock::time_point handOver = Clock::now();
+            list.ShowPendingLines();
+            if (double took = Seconds(handOver) * 1e3; took > cost.longestHandOverMilliseconds) {
+                cost.longestHandOverMilliseconds = took;
+                cost.longestHandOverLines = results.Count();
+            }
         }
         cost.microsecondsPerLine.push_back(Seconds(start) * 1e6 / static_cast<double>(perSlice));
     }

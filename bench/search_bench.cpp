@@ -72,6 +72,8 @@ int wmain(int argc, wchar_t** argv) {
                         (slice + 1) * options.listCostLines / kSlices, cost.microsecondsPerLine[slice]);
         std::printf("list last / first slice: %.2f\n",
                     cost.microsecondsPerLine.back() / cost.microsecondsPerLine.front());
+        std::printf("list longest hand-over ms: %.1f (to %zu lines)\n", cost.longestHandOverMilliseconds,
+                    cost.longestHandOverLines);
         std::printf("list sort s: %.3f\n", cost.sortSeconds);
         return 0;
     }
