@@ -136,6 +136,8 @@ std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
     for (FileIndex index : order_) {
         keys.push_back(MakeSortKey(LineOf(index), index, layouts));
         oneLayout = oneLayout && keys.back().layout == 0;
+        // A quarter of a million lines take tens of milliseconds here alone.
+        if (keys.size() % kElementsPerSortStep == 0) step();
     }
     std::vector<FileIndex> sorted;
     sorted.reserve(keys.size());

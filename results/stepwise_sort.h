@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <vector>
 
+// Elements sorted, merged or otherwise gone through between two steps.
+inline constexpr std::size_t kElementsPerSortStep = 4096;
+
 template <class T, class Less, class Step>
 void StepwiseStableSort(std::vector<T>& items, Less less, Step step) {
-    constexpr std::size_t kStep = 4096;
+    constexpr std::size_t kStep = kElementsPerSortStep;
     const std::size_t count = items.size();
     for (std::size_t begin = 0; begin < count; begin += kStep) {
         auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
