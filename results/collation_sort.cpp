@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <stop_token>
@@ -92,9 +93,11 @@ void SortByWholeKeys(std::vector<std::uint32_t>& elements, const LineCollation& 
 
 // An element's leading weights, kept at the element's place before the sort: the sort
 // orders places, four bytes each, not these, which would need a second copy to merge.
+// Left uninitialised until made: clearing megabytes of them at once would keep the window
+// from its turn for tens of milliseconds.
 struct LeadKey {
-    std::uint8_t length = 0;
-    std::array<char, kLeadWeightBytes> weights{};
+    std::uint8_t length;
+    std::array<char, kLeadWeightBytes> weights;
 
     std::string_view Weights() const { return {weights.data(), length}; }
 };
@@ -107,7 +110,7 @@ bool Begins(const LeadKey& lead, const LeadKey& other) { return other.Weights().
 // with the shared ones. `step` runs between lines; `stop` ends the work early.
 bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begin, std::size_t end,
                     const LineCollation& collation, const CollationSortSteps& steps, std::string_view shared,
-                    std::vector<LeadKey>& leads, const std::function<void()>& step, std::stop_token stop = {}) {
+                    LeadKey* leads, const std::function<void()>& step, std::stop_token stop = {}) {
     std::string weights;
     for (std::size_t i = begin; i < end && !stop.stop_requested(); ++i) {
         std::optional<std::string_view> own = steps.madeLeadOf ? steps.madeLeadOf(elements[i]) : std::nullopt;
@@ -130,14 +133,14 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
 // core, a helper thread makes them too. The two take the lines a slice at a time, so that
 // neither waits long for the other at the end, however many were made before the sort,
 // and the window thread has its turns meanwhile.
-std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t>& elements,
-                                                 const LineCollation& collation, const CollationSortSteps& steps) {
+std::unique_ptr<LeadKey[]> MakeLeadKeys(const std::vector<std::uint32_t>& elements, const LineCollation& collation,
+                                        const CollationSortSteps& steps) {
     constexpr std::size_t kFewestForAHelper = 2048;
     constexpr std::size_t kSlice = 256;
     std::string shared;
     if (steps.sharedLength > 0)
         collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
-    std::vector<LeadKey> leads(elements.size());
+    auto leads = std::make_unique_for_overwrite<LeadKey[]>(elements.size());
     std::atomic<std::size_t> nextSlice = 0;
     std::atomic<bool> notShared = false;  // a line's weights do not begin with the shared ones
     auto makeSlices = [&](const std::function<void()>& step, std::stop_token stop) {
@@ -145,7 +148,8 @@ std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t
             const std::size_t begin = nextSlice.fetch_add(kSlice);
             if (begin >= elements.size()) return;
             const std::size_t end = std::min(elements.size(), begin + kSlice);
-            if (!MakeLeadKeysOf(elements, begin, end, collation, steps, shared, leads, step, stop)) notShared = true;
+            if (!MakeLeadKeysOf(elements, begin, end, collation, steps, shared, leads.get(), step, stop))
+                notShared = true;
         }
     };
     const bool helped = elements.size() >= kFewestForAHelper && std::thread::hardware_concurrency() > 1;
@@ -166,7 +170,7 @@ std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t
         if (helper.joinable()) helper.join();  // to its end: the destructor would ask it to stop
     }
     if (helperError) std::rethrow_exception(helperError);
-    if (notShared) return std::nullopt;
+    if (notShared) return nullptr;
     return leads;
 }
 
@@ -174,14 +178,19 @@ std::optional<std::vector<LeadKey>> MakeLeadKeys(const std::vector<std::uint32_t
 // fall in runs whose order between runs is certain: a run ends where no line in it has
 // weights that begin the next line's. Each run of more than one line is put back in its
 // first order and sorted by whole keys.
-void OrderRunsByWholeKeys(const std::vector<LeadKey>& leads, std::vector<std::uint32_t>& places,
+void OrderRunsByWholeKeys(const LeadKey* leads, std::vector<std::uint32_t>& places,
                           std::vector<std::uint32_t>& elements, const LineCollation& collation,
                           const CollationSortSteps& steps, std::size_t keyBudget) {
     std::vector<std::uint32_t> sorted;
     sorted.reserve(elements.size());
     std::vector<const LeadKey*> beginners;  // the run's lines whose weights begin the latest line's
     std::vector<std::uint32_t> run;
+    std::size_t sinceStep = 0;
     for (std::size_t begin = 0, end = 0; begin < places.size(); begin = end) {
+        if (sinceStep >= kElementsPerSortStep) {
+            sinceStep = 0;
+            steps.step();
+        }
         beginners.assign(1, &leads[places[begin]]);
         for (end = begin + 1; end < places.size(); ++end) {
             // In sorted order the lines that a line's weights begin follow it without a gap.
@@ -190,6 +199,7 @@ void OrderRunsByWholeKeys(const std::vector<LeadKey>& leads, std::vector<std::ui
             if (beginners.empty()) break;
             beginners.push_back(&next);
         }
+        sinceStep += end - begin;
         if (end - begin == 1) {
             sorted.push_back(elements[places[begin]]);
             continue;
@@ -210,7 +220,7 @@ void OrderRunsByWholeKeys(const std::vector<LeadKey>& leads, std::vector<std::ui
 void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& collation,
                      const CollationSortSteps& steps, std::size_t keyBudget) {
     if (elements.size() < 2) return;
-    std::optional<std::vector<LeadKey>> leads;
+    std::unique_ptr<LeadKey[]> leads;
     if (steps.leadOf) leads = MakeLeadKeys(elements, collation, steps);
     if (!leads) {
         SortByWholeKeys(elements, collation, steps, keyBudget);
@@ -220,7 +230,7 @@ void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& 
     std::iota(places.begin(), places.end(), 0u);
     StepwiseStableSort(
         places,
-        [&leads = *leads](std::uint32_t a, std::uint32_t b) { return leads[a].Weights() < leads[b].Weights(); },
+        [leads = leads.get()](std::uint32_t a, std::uint32_t b) { return leads[a].Weights() < leads[b].Weights(); },
         steps.step);
-    OrderRunsByWholeKeys(*leads, places, elements, collation, steps, keyBudget);
+    OrderRunsByWholeKeys(leads.get(), places, elements, collation, steps, keyBudget);
 }

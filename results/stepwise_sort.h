@@ -21,15 +21,19 @@ void StepwiseStableSort(std::vector<T>& items, Less less, Step step) {
     }
     if (count <= kStep) return;
     // Bottom-up merges of the sorted runs; on equal elements the earlier run goes first.
-    std::vector<T> merged(count);
+    // The room for the merge is filled as it goes, not cleared first: clearing megabytes at
+    // once would keep the window from its turn for tens of milliseconds.
+    std::vector<T> merged;
+    merged.reserve(count);
     for (std::size_t width = kStep; width < count; width *= 2) {
-        std::size_t out = 0, sinceStep = 0;
+        merged.clear();
+        std::size_t sinceStep = 0;
         for (std::size_t low = 0; low < count; low += 2 * width) {
             const std::size_t middle = std::min(count, low + width), high = std::min(count, low + 2 * width);
             std::size_t left = low, right = middle;
             while (left < middle || right < high) {
                 bool takeRight = left == middle || (right < high && less(items[right], items[left]));
-                merged[out++] = std::move(items[takeRight ? right++ : left++]);
+                merged.push_back(std::move(items[takeRight ? right++ : left++]));
                 if (++sinceStep == kStep) {
                     sinceStep = 0;
                     step();
