@@ -233,6 +233,7 @@ void MainWindow::BrowseForFolder(int box) {
 }
 
 void MainWindow::StartSearch() {
+    if (!search_.Running()) platform_.ForgetEscPress();
     // Lines found show once the handler ends, however it ends; so does the last searching
     // text, which names the folder where an error stopped it.
     ScopeExit showPending([this] {
@@ -241,6 +242,11 @@ void MainWindow::StartSearch() {
     });
     search_.Run();
     resultLines_.ShowPendingLinesOrThrow();
+}
+
+void MainWindow::OnEscapePressed() {
+    // Esc stops a search, whichever control has the focus.
+    if (search_.Running()) platform_.NoteEscPressed();
 }
 
 std::optional<std::wstring> MainWindow::PathAt(int position) const {

@@ -70,6 +70,7 @@ private:
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
     void OnDpiChanged() override;
+    void OnEscapePressed() override;
 
     std::u16string BoxText(int number) override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;

@@ -22,7 +22,9 @@ public:
 
     void LinesCleared() override { control_.LinesCleared(); }
     void LineInserted(std::size_t position) override;
-    void LinesReordered() override { control_.LinesReordered(); }
+    void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
+        control_.LinesReordered(newPositionOf);
+    }
     void BetweenSortSteps() override;
 
 private:

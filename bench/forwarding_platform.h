@@ -22,7 +22,7 @@ public:
         return inner_.ToLocalStamp(lastWriteTime);
     }
     DateTimeSeparators Separators() override { return inner_.Separators(); }
-    bool EscHeldDown() override { return inner_.EscHeldDown(); }
+    bool EscPressed() override { return inner_.EscPressed(); }
     void PassMessages() override { inner_.PassMessages(); }
 
 protected:

@@ -29,7 +29,7 @@ public:
             LB_ERR)
             SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
-    void LinesReordered() override {
+    void LinesReordered(std::span<const std::uint32_t>) override {
         // A list box cannot be made sorted after it is created: its lines go into a sorted one.
         HWND sorted = MakeList(LBS_SORT);
         auto count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
@@ -65,7 +65,7 @@ void PassMessages() {
 
 LiteralSearchResult LiteralSearch(const std::wstring& folder) {
     OneBoxWindow window{std::u16string(AsU16(folder))};
-    WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)});
+    WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0)});
     WindowsCollation collation;
     ResultList results(collation);
     LiteralListBox list(results);

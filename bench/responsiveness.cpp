@@ -17,8 +17,11 @@ std::size_t PrivateBytes() {
 
 }  // namespace
 
-ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter)
-    : thread_([this, window, escAfter] { Watch(window, escAfter); }) {}
+ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter) {
+    // A press of Esc counts in the active window only, as the user's would.
+    if (escAfter.count() > 0) SetForegroundWindow(window);
+    thread_ = std::thread([this, window, escAfter] { Watch(window, escAfter); });
+}
 
 ResponsivenessWatch::~ResponsivenessWatch() { Stop(); }
 
@@ -45,11 +48,6 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         if (escAfter.count() > 0 && !escDown && Clock::now() - start >= escAfter) {
             escPressed_ = Clock::now().time_since_epoch().count();
             SendEscKey(true);
-            // Under Wine each thread keeps a key's state for up to 50 ms once it has read it
-            // up; a thread that reads the change makes every thread read the key anew. A
-            // user's key press reaches Windows' key state at once, so this reading makes
-            // the figure the program's own, not Wine's cache's (up to 40 ms more here).
-            GetAsyncKeyState(VK_ESCAPE);
             escDown = true;
         }
         // A message sent while the search runs counts with all its wait, also when the

@@ -119,10 +119,14 @@ void ResultList::SetSorted(bool sorted) {
     if (sorted == sorted_) return;
     sorted_ = sorted;
     if (!sorted_ || order_.size() < 2) return;
-    order_ = SortedOrder();
+    std::vector<FileIndex> newOrder = SortedOrder();
+    std::vector<std::uint32_t> newPositionOf(order_.size());
+    for (std::size_t position = 0; position < newOrder.size(); ++position)
+        newPositionOf[positionOf_[newOrder[position]]] = static_cast<std::uint32_t>(position);
+    order_ = std::move(newOrder);
     leadsAhead_->Clear();  // lines added from now on go straight to their place
     RebuildPositions();
-    if (view_) view_->LinesReordered();
+    if (view_) view_->LinesReordered(newPositionOf);
 }
 
 std::vector<ResultList::FileIndex> ResultList::SortedOrder() {

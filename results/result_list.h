@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,9 @@ public:
     virtual ~ResultListView() = default;
     virtual void LinesCleared() = 0;
     virtual void LineInserted(std::size_t position) = 0;
-    virtual void LinesReordered() = 0;
+    // The lines were put in another order: the line at old position p now stands at
+    // `newPositionOf[p]`, so that what a view marks (a selection) can go with its files.
+    virtual void LinesReordered(std::span<const std::uint32_t> newPositionOf) = 0;
     // Called now and then during a long sort, while the lines still stand in their old
     // order, so that the window can have its turn.
     virtual void BetweenSortSteps() {}

@@ -115,15 +115,6 @@ std::optional<LocalStamp> WindowsSearchPlatform::ToLocalStamp(std::uint64_t last
     return LocalStamp{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond & ~1};
 }
 
-bool WindowsSearchPlatform::EscHeldDown() {
-    Clock::time_point now = Clock::now();
-    if (timing_.keyReadingReuse.count() == 0 || now - lastKeyReading_ >= timing_.keyReadingReuse) {
-        escHeld_ = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-        lastKeyReading_ = now;
-    }
-    return escHeld_;
-}
-
 void WindowsSearchPlatform::PassMessages() {
     Clock::time_point now = Clock::now();
     if (timing_.messagePassInterval.count() != 0 && now - lastMessagePass_ < timing_.messagePassInterval) return;

@@ -1,22 +1,21 @@
 #pragma once
 // The search's view of the real system: directory search, folder test, time stamps,
-// regional separators, the Esc key and the application's message pass.
+// regional separators, the Esc presses the window saw and the application's message pass.
 
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "search/search_ports.h"
 
-// How often the search lets messages through and reads the Esc key. One message pass
-// costs several directory entries' worth of time, so they are spaced out on a clock;
-// zero intervals give a pass and a fresh key reading at every point the walk offers.
-// While the walk waits for a folder it polls at the end of each wait slice, so a message
-// waits there at most the interval and one slice.
+// How often the search lets messages through. One message pass costs several directory
+// entries' worth of time, so they are spaced out on a clock; a zero interval gives a pass
+// at every point the walk offers. While the walk waits for a folder it polls at the end of
+// each wait slice, so a message waits there at most the interval and one slice.
 struct PollTiming {
     std::chrono::microseconds messagePassInterval{10000};
-    std::chrono::microseconds keyReadingReuse{10000};
 };
 
 // Its file-system calls use no member: one that a server holds past the end of the window
@@ -33,7 +32,11 @@ public:
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators_; }
-    bool EscHeldDown() override;
+    bool EscPressed() override { return std::exchange(escPressed_, false); }
+    // The window saw a fresh press of Esc while a search ran; the search's next poll stops it.
+    void NoteEscPressed() { escPressed_ = true; }
+    // A press that the last search ended before it could read is not the next one's.
+    void ForgetEscPress() { escPressed_ = false; }
     void PassMessages() override;
     bool EndRequested() override { return endRequested_ && endRequested_(); }
     // How the search learns that the program was asked to end.
@@ -50,8 +53,7 @@ private:
     PollTiming timing_;
     DateTimeSeparators separators_;
     Clock::time_point lastMessagePass_{};
-    Clock::time_point lastKeyReading_{};
-    bool escHeld_ = false;
+    bool escPressed_ = false;
 };
 
 // Reads the user's regional date and time separators.

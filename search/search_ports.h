@@ -94,7 +94,9 @@ public:
     // date with a year of four digits.
     virtual std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;
-    virtual bool EscHeldDown() = 0;
+    // Whether the user pressed Esc in the program's window since the last call: a fresh
+    // press while the window was active, not one that a menu, a dialog or a drag took.
+    virtual bool EscPressed() = 0;
     // Lets the application handle every waiting message.
     virtual void PassMessages() = 0;
     // Whether the program was asked to end (a close met in the message pass): the search

@@ -102,7 +102,7 @@ void SearchRun::VisitFolder(const FolderPaths& folder, FolderWorkList::Node node
 
 bool SearchRun::EscStops(Poll poll) {
     if (poll == Poll::kMessagesThenEsc) platform_.PassMessages();
-    if (!platform_.EscHeldDown()) return false;
+    if (!platform_.EscPressed()) return false;
     aborted_ = true;
     return true;
 }

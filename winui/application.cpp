@@ -53,6 +53,13 @@ void Application::ProcessMessages() {
 }
 
 void Application::Dispatch(MSG& message) {
+    // Keys reach this thread only while one of its windows is active, and those that a
+    // menu, a dialog or a drag takes never come here: their own loops answer them. A held
+    // key repeats with bit 30 set; only the press itself counts.
+    constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && (message.lParam & kKeyWasDown) == 0)
+        if (HWND root = GetAncestor(message.hwnd, GA_ROOT))
+            SendMessageW(root, Form::EscapePressedMessage(), 0, 0);
     // The main window behaves like a dialog: Tab walks its controls, Alt and a letter
     // presses the button whose caption marks that letter.
     if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;

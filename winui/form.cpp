@@ -87,7 +87,16 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return CallReportingErrors([&] { return form->HandleMessage(message, wParam, lParam); });
 }
 
+UINT Form::EscapePressedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Quillmere.EscapePressed");
+    return message;
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == EscapePressedMessage()) {
+        OnEscapePressed();
+        return 0;
+    }
     switch (message) {
     case WM_CLOSE: return MsgClose();
     case WM_SIZE: return MsgSize(wParam, lParam);

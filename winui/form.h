@@ -35,6 +35,9 @@ public:
     Form& operator=(const Form&) = delete;
 
     HWND Handle() const { return window_.Get(); }
+
+    // The message by which the application's loop hands a form a fresh press of Esc.
+    static UINT EscapePressedMessage();
     // The dots per inch of the screen the window is on; 96 at 100 %.
     int Dpi() const { return dpi_; }
 
@@ -69,6 +72,10 @@ protected:
     // The user signs out or the system shuts down: the program ends without a close, so
     // whatever a close keeps must be kept here.
     virtual void OnEndSession() {}
+    // A fresh press of Esc in this window or one of its controls, as the application's
+    // message loop met it (see Application): never a key meant for another program, nor
+    // one that a menu, a dialog or a drag of this program took in its own loop.
+    virtual void OnEscapePressed() {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

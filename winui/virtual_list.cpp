@@ -124,6 +124,11 @@ LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wPar
         list->rightClickAt_.reset();
         return result;
     }
+    case WM_LBUTTONDOWN:
+        list->reordersAtClick_ = list->reorders_;
+        break;
+    case WM_LBUTTONDBLCLK:
+        return list->HandleDoubleClick(wParam, lParam);
     case WM_CONTEXTMENU:
         CallReportingErrors([&] { list->ShowLineMenu(lParam); });
         return 0;
@@ -135,6 +140,14 @@ LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wPar
     }
     }
     return CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
+}
+
+LRESULT VirtualList::HandleDoubleClick(WPARAM wParam, LPARAM lParam) {
+    // The list view tells of the double-click (NM_DBLCLK) while it handles this message.
+    clicksStraddleReorder_ = reordersAtClick_ != reorders_;
+    LRESULT result = CallWindowProcW(controlProc_, Handle(), WM_LBUTTONDBLCLK, wParam, lParam);
+    clicksStraddleReorder_ = false;
+    return result;
 }
 
 bool VirtualList::HandleKey(WPARAM key, LPARAM flags) {
@@ -229,10 +242,7 @@ int VirtualList::Focused() const { return NextLine(-1, LVNI_FOCUSED); }
 
 void VirtualList::SelectAll() {
     // Item -1 stands for every line: one message however many there are.
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED;
-    state.state = LVIS_SELECTED;
-    SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    SetLineState(-1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 bool VirtualList::SetCount(std::size_t count) {
@@ -279,8 +289,34 @@ void VirtualList::LineInserted() {
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-void VirtualList::LinesReordered() {
-    // The selection and the first visible line stay at their positions, not with their lines.
+void VirtualList::SetLineState(int position, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+}
+
+void VirtualList::LinesReordered(std::span<const std::uint32_t> newPositionOf) {
+    // Every line the new order may move a selected one to must be one the control has.
+    if (model_) SetCountOrThrow(model_->Count());
+    auto moved = [&](int position) {
+        return position >= 0 && static_cast<std::size_t>(position) < newPositionOf.size()
+                   ? static_cast<int>(newPositionOf[static_cast<std::size_t>(position)])
+                   : -1;
+    };
+    const int focused = moved(Focused());
+    const int anchor = moved(static_cast<int>(SendMessageW(Handle(), LVM_GETSELECTIONMARK, 0, 0)));
+    // All lines selected (Ctrl+A) stay so; otherwise one message a selected line.
+    if (const std::size_t selected = SelectedCount(); selected > 0 && selected < shownCount_) {
+        const std::vector<std::size_t> positions = SelectedPositions();
+        SetLineState(-1, 0, LVIS_SELECTED);
+        for (std::size_t position : positions)
+            if (const int now = moved(static_cast<int>(position)); now >= 0) SetLineState(now, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0) SetLineState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (anchor >= 0) SendMessageW(Handle(), LVM_SETSELECTIONMARK, 0, anchor);
+    ++reorders_;
+    // The first visible line stays where it is: the user sees the new order from there.
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
@@ -327,6 +363,7 @@ LRESULT VirtualList::OnNotify(NMHDR& header) {
         if (OnDragLines) OnDragLines();
         return 0;
     case NM_DBLCLK: {
+        if (clicksStraddleReorder_) return 0;
         int position = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
         if (position >= 0 && position < Count() && OnOpenLine) OnOpenLine(position);
         return 0;

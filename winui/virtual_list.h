@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,9 @@ public:
     void LinesCleared();
     void LineAppended();
     void LineInserted();  // anywhere but at the end
-    void LinesReordered();
+    // The line at old position p now stands at `newPositionOf[p]`: the selection, the
+    // focus and the anchor of a Shift+click go with their lines.
+    void LinesReordered(std::span<const std::uint32_t> newPositionOf);
 
     LRESULT OnNotify(NMHDR& header) override;
     bool OnMeasureItem(MEASUREITEMSTRUCT& item) override;
@@ -90,6 +93,8 @@ private:
     // The first line after `after` (-1: from the top) in `state` (LVNI_), or -1.
     int NextLine(int after, UINT state) const;
     bool HandleKey(WPARAM key, LPARAM flags);
+    void SetLineState(int position, UINT state, UINT mask);
+    LRESULT HandleDoubleClick(WPARAM wParam, LPARAM lParam);
     void ShowLineMenu(LPARAM screenPoint);
     void SupplyText(LVITEMW& item);
 
@@ -103,6 +108,11 @@ private:
     // follows belongs to that point, whatever point its message carries.
     std::optional<POINT> rightClickAt_;
     std::chrono::steady_clock::time_point lastShown_{};
+    // A double-click whose first click came before the lines were reordered would land on
+    // whatever line the new order put under the pointer: it opens nothing.
+    unsigned reorders_ = 0;
+    unsigned reordersAtClick_ = 0;
+    bool clicksStraddleReorder_ = false;
     std::string cannotShowText_;
     std::wstring wideLine_;  // a line being drawn or handed out, its room kept
 };

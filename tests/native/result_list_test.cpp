@@ -52,9 +52,13 @@ class RecordingView : public ResultListView {
 public:
     void LinesCleared() override { events.push_back("cleared"); }
     void LineInserted(std::size_t position) override { events.push_back("inserted " + std::to_string(position)); }
-    void LinesReordered() override { events.push_back("reordered"); }
+    void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
+        events.push_back("reordered");
+        newPositions.assign(newPositionOf.begin(), newPositionOf.end());
+    }
 
     std::vector<std::string> events;
+    std::vector<std::uint32_t> newPositions;  // as the last reorder told them
 };
 
 ResultFile File(std::string line) {
@@ -114,6 +118,8 @@ TEST_F(ResultListTest, SortingReordersStablyAndTellsTheView) {
     // Lines equal under the collation keep the order they were added in.
     EXPECT_EQ(Lines(list), (LineTexts{"a", "A", "B", "b", "c"}));
     EXPECT_EQ(view.events, (Events{"reordered"}));
+    // Where each line went, so that a selection on screen can follow its files.
+    EXPECT_EQ(view.newPositions, (std::vector<std::uint32_t>{2, 0, 3, 1, 4}));
 }
 
 // Case forms of `word`: letter i is upper case when bit i of `pattern` is set.
@@ -449,7 +455,7 @@ TEST(ResultListSortTest, TheViewHasItsTurnDuringALongSortWhileTheLinesStandAsBef
         int reordered = 0;
         void LinesCleared() override {}
         void LineInserted(std::size_t) override {}
-        void LinesReordered() override { ++reordered; }
+        void LinesReordered(std::span<const std::uint32_t>) override { ++reordered; }
         void BetweenSortSteps() override {
             ++turns;
             for (std::size_t position : {std::size_t{0}, std::size_t{9999}, std::size_t{19999}})

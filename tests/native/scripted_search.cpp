@@ -206,7 +206,7 @@ std::optional<LocalStamp> ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTi
     return stamp;
 }
 
-bool ScriptedSearch::EscHeldDown() {
+bool ScriptedSearch::EscPressed() {
     NoteThread();
     ++polls;
     bool down = escDownAtPoll.count(polls) != 0 || (escHeld && escHeld());

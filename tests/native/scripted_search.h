@@ -89,7 +89,7 @@ public:
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators; }
-    bool EscHeldDown() override;
+    bool EscPressed() override;
     void PassMessages() override;
 
     std::u16string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }

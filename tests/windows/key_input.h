@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// Esc down or up, for the whole desktop: GetAsyncKeyState sees it in every program.
+// Esc down or up, as the keyboard gives it: the key goes to the active window.
 void SendEscKey(bool down);
 
 // A key pressed and let go, for the window that has the keyboard focus.

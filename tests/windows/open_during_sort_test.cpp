@@ -126,6 +126,8 @@ TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSo
     winui::Application application;
     MainWindow window;
     window.Show(SW_SHOWNOACTIVATE);
+    // Esc stops a search when it is pressed in the program's window.
+    SetForegroundWindow(window.Handle());
     application.ProcessMessages();
 
     window.FolderBox(1).SetWideText(tree.Path() + L"big\\");

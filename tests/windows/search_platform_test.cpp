@@ -12,7 +12,6 @@
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
 #include "search/search_texts.h"
-#include "key_input.h"
 #include "temp_folder.h"
 
 namespace {
@@ -187,31 +186,6 @@ TEST(WindowsSearchPlatform, ScansTheEntriesOfAFolder) {
 }  // namespace
 
 namespace {
-
-// Esc pressed by another thread, as the benchmark presses it. Windows reads the key's state
-// live. Wine keeps a state read up for up to 50 ms in each thread, unless a thread reads
-// the change, which has every thread read the key anew: the benchmark reads the key in
-// the pressing thread, so that its figures count what the program does, not that wait.
-TEST(WindowsSearchPlatform, EscPressedByAnotherThreadIsReadOnceThatThreadHasReadIt) {
-    struct Release {
-        ~Release() { SendEscKey(false); }
-    } release;
-    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    WindowsSearchPlatform platform(nullptr, PollTiming{{}, std::chrono::microseconds{0}});
-
-    ASSERT_FALSE(platform.EscHeldDown());
-    const auto readUp = std::chrono::steady_clock::now();
-    std::thread([] { SendEscKey(true); }).join();
-    const bool readAtOnce = platform.EscHeldDown();
-    if (!underWine) {
-        EXPECT_TRUE(readAtOnce);
-    } else if (std::chrono::steady_clock::now() - readUp < std::chrono::milliseconds(40)) {
-        EXPECT_FALSE(readAtOnce) << "Wine no longer keeps the state it read; the benchmark's reading can go";
-    }
-
-    std::thread([] { GetAsyncKeyState(VK_ESCAPE); }).join();
-    EXPECT_TRUE(platform.EscHeldDown());
-}
 
 // What decides whether a search reads folders ahead: a share, or a drive letter that the
 // system reports as remote; never a local folder, however its path is written.

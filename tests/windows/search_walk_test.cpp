@@ -68,7 +68,7 @@ protected:
     WindowsSearchPlatform platform{[this] {
                                        if (onMessagePass) onMessagePass();
                                    },
-                                   PollTiming{std::chrono::microseconds(0), std::chrono::microseconds(0)}};
+                                   PollTiming{std::chrono::microseconds(0)}};
     WindowsCollation collation;
     ResultList results{collation};
     SearchRun run{window, platform, results};

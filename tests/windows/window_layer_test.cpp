@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -157,7 +158,7 @@ public:
     void AppendSortKey(std::string_view line, std::string& key) const override { key.append(line); }
 };
 
-TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
+TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     TestForm form;
@@ -176,7 +177,7 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
 
     results.SetSorted(true);
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"b", L"c", L"表"}));
-    EXPECT_EQ(list.Selected(), 1) << "the selection stays at its number, now on another line";
+    EXPECT_EQ(list.Selected(), 0) << "the selection stays on its line, not on its number";
 
     results.Add({"ab", 0, u""});
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"ab", L"b", L"c", L"表"})) << "sorted lines go in at their place";
@@ -192,6 +193,90 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndKeepsSelectionByNumber) {
     list.ShowPendingLines();
     EXPECT_EQ(list.Count(), 100);
     EXPECT_EQ(remote::ListLine(list.Handle(), 99), L"line 99");
+}
+
+// Lines selected while a search adds them (Ctrl+click, Shift+click) are the files the
+// user chose: when the end of the search puts the list in order, the selection, the focus
+// and the anchor of the next Shift+click go with them, also to lines below the view.
+TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsSorted) {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestForm form;
+    winui::VirtualList list;
+    list.Create(form.Handle(), {0, 0, 280, 150});
+    FixedOrder order;
+    ResultList results(order);
+    ResultListControl listed(results, list, nullptr);
+    // Added backwards: the sort turns the list round.
+    constexpr int kLines = 200;
+    auto lineAt = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof(text), "%03d", i);
+        return std::string(text);
+    };
+    for (int i = kLines - 1; i >= 0; --i) results.Add({lineAt(i), 0, u""});
+    list.ShowPendingLines();
+    auto select = [&](int position, UINT state) {
+        LVITEMW item{};
+        item.stateMask = state;
+        item.state = state;
+        SendMessageW(list.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+    };
+    // Lines "199", "196" and "010": the last at position 189.
+    select(0, LVIS_SELECTED);
+    select(3, LVIS_SELECTED);
+    select(189, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, 3);
+
+    results.SetSorted(true);
+
+    std::vector<std::wstring> selected;
+    for (std::size_t position : list.SelectedPositions()) selected.push_back(remote::ListLine(list.Handle(), static_cast<int>(position)));
+    EXPECT_EQ(selected, (std::vector<std::wstring>{L"010", L"196", L"199"}));
+    EXPECT_EQ(remote::ListLine(list.Handle(), list.Focused()), L"010");
+    EXPECT_EQ(remote::ListLine(list.Handle(), static_cast<int>(SendMessageW(list.Handle(), LVM_GETSELECTIONMARK, 0, 0))),
+              L"196");
+
+    // Every line selected stays so.
+    results.SetSorted(false);
+    list.SelectAll();
+    results.SetSorted(true);
+    EXPECT_EQ(list.SelectedCount(), static_cast<std::size_t>(kLines));
+}
+
+// A double-click whose first click came before the list was put in order and whose second
+// came after would open the line that the sort moved under the pointer, a file the user
+// never saw there: it opens nothing. One wholly before or after opens its line.
+TEST_F(WindowLayerTest, ADoubleClickAcrossTheSortOpensNothingAndOneAfterItOpensItsLine) {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestForm form;
+    form.Show(SW_SHOWNOACTIVATE);
+    winui::VirtualList list;
+    list.Create(form.Handle(), {0, 0, 280, 150});
+    FixedOrder order;
+    ResultList results(order);
+    ResultListControl listed(results, list, nullptr);
+    for (const char* line : {"c", "b", "a"}) results.Add({line, 0, u""});
+    std::vector<std::wstring> opened;
+    list.OnOpenLine = [&](int position) { opened.push_back(remote::ListLine(list.Handle(), position)); };
+    const LPARAM firstRow = MAKELPARAM(12, list.LineHeight() / 2);
+    // Posted: the list follows a button held down in a loop of its own, which must find
+    // the button's release among the messages waiting.
+    auto click = [&](UINT down) {
+        PostMessageW(list.Handle(), down, MK_LBUTTON, firstRow);
+        PostMessageW(list.Handle(), WM_LBUTTONUP, 0, firstRow);
+        application.ProcessMessages();
+    };
+
+    click(WM_LBUTTONDOWN);
+    results.SetSorted(true);
+    click(WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(opened.empty()) << "opened " << ::testing::PrintToString(opened);
+
+    click(WM_LBUTTONDOWN);
+    click(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"a"}));
 }
 
 // The list draws its own rows, each as high as a list box with the same font makes its

@@ -1,0 +1,125 @@
+// Lines that the user selects while a search runs are the files that Ctrl+C, a saved list
+// and a drag act on after the search has put the list in order. The real main window runs
+// in this process over a folder that a stand-in for the file system holds; a timer of the
+// window's thread selects lines meanwhile, as clicks would.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "base/cp932_convert_win.h"
+#include "bench/stalling_platform.h"
+#include "remote_window.h"
+#include "results/result_line.h"
+#include "search/search_texts.h"
+#include "temp_folder.h"
+#include "winui/application.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTopFiles = 12;
+
+// Selects three lines once the top folder's lines are shown and the walk waits for the
+// held folder, notes them, and lets the folder answer.
+struct SelectDuringSearch {
+    MainWindow* form = nullptr;
+    StallingPlatform* files = nullptr;
+    std::vector<std::wstring> chosen;  // the lines selected, in the order shown then
+
+    static SelectDuringSearch* current;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+        SelectDuringSearch& self = *current;
+        winui::VirtualList& list = self.form->ResultLines();
+        if (!self.chosen.empty() || !self.files->Stalled() || list.Count() < kTopFiles) return;
+        KillTimer(nullptr, timer);
+        for (int position : {1, 4, 7}) {
+            LVITEMW item{};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = position == 7 ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_SELECTED;
+            SendMessageW(list.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+            self.chosen.push_back(remote::ListLine(list.Handle(), position));
+        }
+        self.files->Release();
+    }
+};
+SelectDuringSearch* SelectDuringSearch::current = nullptr;
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort) {
+    TempFolder tree;
+    // Newest first in the order of their names: the sort turns the top folder round.
+    for (int i = 0; i < kTopFiles; ++i) {
+        const std::wstring file = tree.MakeFile(L"f" + std::to_wstring(100 + i) + L".jww");
+        SetLocalWriteTime(file, 2020 - i, 1, 1, 0, 0, 0);
+    }
+    tree.MakeFile(L"b\\b.jww");
+
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    winui::Application application;
+    WindowsSearchPlatform system(nullptr);
+    MainWindow form;
+    form.Show(SW_SHOWNOACTIVATE);
+    application.ProcessMessages();
+    form.FolderBox(1).SetWideText(tree.Path());
+    StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    form.UseFileSystemOf(files);
+
+    SelectDuringSearch selecting{&form, &files, {}};
+    SelectDuringSearch::current = &selecting;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &SelectDuringSearch::OnTimer);
+    form.StartSearch();
+    KillTimer(nullptr, timer);
+    application.ProcessMessages();
+    form.UseFileSystemOf(system);
+
+    ASSERT_EQ(form.StatusLine().SimpleText(), kFinishedText);
+    ASSERT_EQ(selecting.chosen.size(), 3u) << "the lines were not selected during the search";
+    HWND list = form.ResultLines().Handle();
+    ASSERT_EQ(remote::ListCount(list), kTopFiles + 1);
+    std::vector<std::wstring> selected;
+    for (std::size_t position : form.ResultLines().SelectedPositions())
+        selected.push_back(remote::ListLine(list, static_cast<int>(position)));
+    std::vector<std::wstring> chosen = selecting.chosen;
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, chosen);
+    EXPECT_EQ(remote::ListLine(list, form.ResultLines().Focused()), selecting.chosen.back());
+
+    // Ctrl+C copies the chosen files' paths, in the order the list now shows them.
+    form.CopySelectedPaths();
+    std::wstring expected;
+    for (std::size_t position : form.ResultLines().SelectedPositions()) {
+        const std::string line = NarrowToCp932(remote::ListLine(list, static_cast<int>(position)));
+        if (!expected.empty()) expected += L"\r\n";
+        expected += WidenCp932(std::string_view(line).substr(PathStartOfLine(line)));
+    }
+    EXPECT_EQ(ClipboardText(), expected);
+    for (const std::wstring& line : selecting.chosen) {
+        const std::string text = NarrowToCp932(line);
+        EXPECT_NE(ClipboardText().find(WidenCp932(std::string_view(text).substr(PathStartOfLine(text)))), std::wstring::npos)
+            << "a chosen file is missing from the copy";
+    }
+}
+
+}  // namespace
