@@ -21,6 +21,7 @@
 #include "winui/dpi.h"
 #include "winui/drag_source.h"
 #include "winui/font.h"
+#include "winui/monitors.h"
 #include "winui/popup_menu.h"
 
 namespace {
@@ -193,7 +194,7 @@ void MainWindow::LoadSettings(const std::wstring& path) {
         std::optional<std::string> bytes = ReadSettingsFile(path);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
-        SetBounds(winui::BoundsAtDpi({settings.left, settings.top, settings.width, settings.height}, Dpi()));
+        SetBoundsOnTheirMonitor(winui::BoundsOnScreens({settings.left, settings.top, settings.width, settings.height}));
         loadedFolderLines_ = settings.folders;
         for (int box = 1; box <= kFolderBoxCount; ++box)
             FolderBox(box).SetWideText(BoxTextForLine(settings.folders[static_cast<std::size_t>(box - 1)]));
