@@ -211,7 +211,8 @@ void MainWindow::SaveSettings(const std::wstring& path) {
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         for (int box = 1; box <= kFolderBoxCount; ++box) {
             const auto index = static_cast<std::size_t>(box - 1);
-            settings.folders[index] = FolderLineFor(FolderBox(box).WideText(), loadedFolderLines_[index]);
+            settings.folders[index] = FolderLineFor(FolderBox(box).WideText(), loadedFolderLines_[index],
+                                                    folderLookups_.shortFormOf, folderLookups_.longFormOf);
         }
         WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
