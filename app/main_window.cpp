@@ -14,6 +14,7 @@
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
 #include "settings/folder_line_win.h"
+#include "settings/folder_lines_win.h"
 #include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/application.h"
@@ -21,6 +22,7 @@
 #include "winui/dpi.h"
 #include "winui/drag_source.h"
 #include "winui/font.h"
+#include "winui/monitors.h"
 #include "winui/popup_menu.h"
 
 namespace {
@@ -193,7 +195,7 @@ void MainWindow::LoadSettings(const std::wstring& path) {
         std::optional<std::string> bytes = ReadSettingsFile(path);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
-        SetBounds(winui::BoundsAtDpi({settings.left, settings.top, settings.width, settings.height}, Dpi()));
+        SetBoundsOnTheirMonitor(winui::BoundsOnScreens({settings.left, settings.top, settings.width, settings.height}));
         loadedFolderLines_ = settings.folders;
         for (int box = 1; box <= kFolderBoxCount; ++box)
             FolderBox(box).SetWideText(BoxTextForLine(settings.folders[static_cast<std::size_t>(box - 1)]));
@@ -208,10 +210,10 @@ void MainWindow::SaveSettings(const std::wstring& path) {
     try {
         const winui::Bounds bounds = winui::DesignedBounds(GetBounds(), Dpi());
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
-        for (int box = 1; box <= kFolderBoxCount; ++box) {
-            const auto index = static_cast<std::size_t>(box - 1);
-            settings.folders[index] = FolderLineFor(FolderBox(box).WideText(), loadedFolderLines_[index]);
-        }
+        std::array<std::wstring, kFolderBoxCount> boxTexts;
+        for (int box = 1; box <= kFolderBoxCount; ++box)
+            boxTexts[static_cast<std::size_t>(box - 1)] = FolderBox(box).WideText();
+        settings.folders = FolderLinesFor(boxTexts, loadedFolderLines_, kFolderLookupWait, folderLookups_);
         WriteSettingsFile(path, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.

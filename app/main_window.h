@@ -14,6 +14,7 @@
 #include "results/result_list.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
+#include "settings/folder_line_win.h"
 #include "winui/button.h"
 #include "winui/edit.h"
 #include "winui/form.h"
@@ -54,6 +55,9 @@ public:
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
     void UseFileSystemOf(SearchPlatform& files) { search_.UseFileSystemOf(files); }
+
+    // The close's calls for the short and long forms of folders go to `lookups`.
+    void UseFolderLookupsOf(FolderLookups lookups) { folderLookups_ = std::move(lookups); }
 
     // Hands the file of a result line to the shell; a test may take the path instead.
     std::function<void(const std::wstring& path)> OpenFile;
@@ -116,6 +120,7 @@ private:
     // The folder lines as the settings file held them at the first show: a folder that
     // has neither a code page 932 name nor a short form is written back as it was read.
     std::array<std::string, kFolderBoxCount> loadedFolderLines_;
+    FolderLookups folderLookups_;
 
     WindowsCollation collation_;
     ResultList results_{collation_};

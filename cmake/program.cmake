@@ -20,6 +20,7 @@ add_library(quillmere_form STATIC
   winui/current_folder_keeper.cpp
   winui/font.cpp
   winui/dpi.cpp
+  winui/monitors.cpp
   winui/window_class.cpp
   results/result_path_win.cpp
   results/result_csv_file_win.cpp

@@ -21,6 +21,7 @@ add_library(quillmere_windows STATIC
   search/search_platform_win.cpp
   results/collation_win.cpp
   settings/folder_line_win.cpp
+  settings/folder_lines_win.cpp
   settings/settings_file_win.cpp
 )
 target_link_libraries(quillmere_windows PUBLIC quillmere_logic)

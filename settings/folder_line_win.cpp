@@ -7,10 +7,11 @@
 
 namespace {
 
-bool NamesSameFolder(const std::wstring& a, const std::wstring& b) {
-    std::optional<std::wstring> longA = LongPathName(a), longB = LongPathName(b);
-    return longA && longB &&
-           CompareStringOrdinal(longA->c_str(), static_cast<int>(longA->size()), longB->c_str(),
+bool NamesSameFolder(const std::wstring& a, const std::wstring& b, const LongFormOf& longFormOf) {
+    std::optional<std::wstring> longA = longFormOf(a);
+    if (!longA) return false;
+    std::optional<std::wstring> longB = longFormOf(b);
+    return longB && CompareStringOrdinal(longA->c_str(), static_cast<int>(longA->size()), longB->c_str(),
                                 static_cast<int>(longB->size()), TRUE) == CSTR_EQUAL;
 }
 
@@ -25,12 +26,15 @@ std::optional<std::string> SystemShortForm(const std::wstring& path) {
     return text;
 }
 
-std::string FolderLineFor(const std::wstring& boxText, const std::string& loadedLine, const ShortFormOf& shortFormOf) {
+std::optional<std::wstring> SystemLongForm(const std::wstring& path) { return LongPathName(path); }
+
+std::string FolderLineFor(const std::wstring& boxText, const std::string& loadedLine, const ShortFormOf& shortFormOf,
+                          const LongFormOf& longFormOf) {
     bool exact = true;
     std::string text = NarrowToCp932(boxText, &exact);
     if (exact) return text;
     if (std::optional<std::string> shortForm = shortFormOf(boxText)) return *shortForm;
-    if (!loadedLine.empty() && NamesSameFolder(WidenCp932(loadedLine), boxText)) return loadedLine;
+    if (!loadedLine.empty() && NamesSameFolder(WidenCp932(loadedLine), boxText, longFormOf)) return loadedLine;
     return text;
 }
 

@@ -271,4 +271,10 @@ void Form::SetBounds(const Bounds& bounds) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::SetBoundsOnTheirMonitor(const Bounds& bounds) {
+    const int dpiBefore = dpi_;
+    SetBounds(bounds);
+    if (dpi_ != dpiBefore) SetBounds(bounds);
+}
+
 }  // namespace winui

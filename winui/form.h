@@ -54,6 +54,10 @@ public:
     Bounds GetBounds() const;
     // Moves and resizes the window at once; a minimised one keeps them for its restore.
     void SetBounds(const Bounds& bounds);
+    // As SetBounds, for bounds worked out at the scale of the monitor they lie on: a move
+    // onto a monitor of another scale first takes the rectangle the system suggests (the
+    // old size at the new scale), and then these bounds.
+    void SetBoundsOnTheirMonitor(const Bounds& bounds);
 
 protected:
     void Create(const FormDesign& design);

@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "base/cp932_convert_win.h"
+#include "bench/held_folder_lookups.h"
 #include "settings/folder_line_win.h"
+#include "settings/folder_lines_win.h"
 #include "temp_folder.h"
 
 namespace {
@@ -64,6 +68,55 @@ TEST(FolderLine, WithoutAShortFormTheLineReadAtStartIsKeptWhenItNamesTheSameFold
     EXPECT_EQ(FolderLineFor(foreign, "", noShortNames), questionMarks);
     EXPECT_EQ(FolderLineFor(temp.Path() + L"\uC5C6\uC74C\\", "", SystemShortForm), NarrowToCp932(temp.Path()) + "??\\")
         << "a folder that does not exist has no short form either";
+}
+
+// At a close, folders on a server that does not answer must not hold the file back: their
+// lookups are left running, and their lines are made from what is at hand.
+TEST(FolderLinesAtClose, LookupsNotAnsweredInTimeGiveTheLineTheFileHeldOrTheQuestionMarks) {
+    using namespace std::chrono_literals;
+    TempFolder temp;
+    const std::wstring answering = temp.MakeFolder(L"\uB3C4\uBA74");  // 도면, on a disk that answers
+    const std::string answeringShort = SystemShortForm(answering).value_or("");
+    ASSERT_FALSE(answeringShort.empty());
+    auto server = std::make_shared<HeldFolderLookups>(20s);
+    // The lookups may outlive the call: each keeps what it needs by value.
+    const std::wstring stalled = L"\\\\stalled\\share\\";
+    const FolderLookups held = server->Lookups();
+    const FolderLookups lookups{
+        [held, stalled](const std::wstring& path) {
+            return path.starts_with(stalled) ? held.shortFormOf(path) : SystemShortForm(path);
+        },
+        [held, stalled](const std::wstring& path) {
+            return path.starts_with(stalled) ? held.longFormOf(path) : SystemLongForm(path);
+        }};
+
+    std::array<std::wstring, kFolderBoxCount> boxes;
+    std::array<std::string, kFolderBoxCount> loaded;
+    std::array<std::string, kFolderBoxCount> expected;
+    struct Case {
+        std::wstring box;
+        std::string loaded, expected;
+    };
+    const Case cases[] = {
+        {stalled + L"Caf\u00E9\\", "\\\\stalled\\share\\CAFE~1\\", "\\\\stalled\\share\\CAFE~1\\"},
+        {stalled + L"\uB3C4\uBA74\\", "C:\\Other\\", "\\\\stalled\\share\\??\\"},
+        {stalled + L"\uB3C4\uBA74\\", "", "\\\\stalled\\share\\??\\"},
+        {stalled + L"a\\b\\\uB3C4\\", "\\\\stalled\\share\\DOMEN~1\\", "\\\\stalled\\share\\a\\b\\?\\"},
+        {answering, "", answeringShort},
+        {L"C:\\\u56F3\u9762\\", "", "C:\\\x90\x7d\x96\xca\\"},
+    };
+    for (std::size_t box = 0; box < std::size(cases); ++box) {
+        boxes[box] = cases[box].box;
+        loaded[box] = cases[box].loaded;
+        expected[box] = cases[box].expected;
+    }
+    const std::array<std::string, kFolderBoxCount> lines = FolderLinesFor(boxes, loaded, kFolderLookupWait, lookups);
+    EXPECT_GT(server->Held(), 0) << "the lines were made while lookups were still held";
+    for (std::size_t box = 0; box < kFolderBoxCount; ++box) {
+        SCOPED_TRACE(box + 1);
+        EXPECT_EQ(lines[box], expected[box]);
+    }
+    server->Release();
 }
 
 }  // namespace

@@ -145,6 +145,37 @@ TEST(SettingsAtStart, BoundsBeyondTheSystemsCoordinatesGiveAWindowWithinThem) {
     }
 }
 
+// Bounds on no monitor (one unplugged since, a laptop away from its dock, a file edited
+// by hand) would leave the window where the user cannot reach it: it comes to the nearest
+// work area, its size kept where it fits, and the close keeps it where it came.
+TEST(SettingsAtStart, AWindowOffEveryScreenComesToTheNearestWorkArea) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"beyond the screen's bottom right", 3000, 2500, 696, 480,
+         {work.right - 696, work.bottom - 480, work.right, work.bottom}},
+        {"above and left of the screen", -5000, -3000, 640, 400,
+         {work.left, work.top, work.left + 640, work.top + 400}},
+        {"larger than the screen, right of it", 9000, 100, 5000, 4000, work},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningProgram program({SettingsText(c.left, c.top, c.width, c.height), -1, true, {}});
+        const RECT& e = c.expected;
+        ExpectBounds(program.Window(), e.left, e.top, e.right - e.left, e.bottom - e.top);
+        ASSERT_TRUE(program.CloseAndWait());
+        std::optional<std::string> bytes = program.SettingsBytes();
+        ASSERT_TRUE(bytes);
+        const std::string kept = SettingsText(e.left, e.top, e.right - e.left, e.bottom - e.top);
+        EXPECT_EQ(bytes->substr(0, kept.size()), kept) << "the close writes where the window is";
+    }
+}
+
 TEST(SettingsAtStart, ShownMinimisedLoadsWhenFirstRestored) {
     std::string settings = SettingsText(120, 80, 600, 420) + "C:\\Work\\\r\n";
     RunningProgram program({settings, SW_SHOWMINNOACTIVE, false, {}});
