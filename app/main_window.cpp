@@ -10,7 +10,8 @@
 #include "base/dpi_scale.h"
 #include "base/scope_exit.h"
 #include "func/utf16.h"
-#include "results/file_drag_data_win.h"
+#include "app/shell_hand_over.h"
+#include "results/file_drag_win.h"
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
 #include "settings/folder_line_win.h"
@@ -78,8 +79,8 @@ MainWindow::MainWindow() {
     Create({kMainWindowClass, std::string(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
     fonts_ = FontsForDpi();
     CreateControls();
-    OpenFile = [this](const std::wstring& path) { OpenWithShell(Handle(), path); };
-    ShowFileInFolder = [](const std::wstring& path) { ShowInFolder(path); };
+    OpenFile = [this](const std::wstring& path) { OpenInBackground(path); };
+    ShowFileInFolder = [this](const std::wstring& path) { ShowInFolderInBackground(path); };
 }
 
 MainWindow::~MainWindow() { Destroy(); }
@@ -272,6 +273,20 @@ void MainWindow::OpenResult(int position) {
     if (std::optional<std::wstring> path = PathAt(position)) OpenFile(*path);
 }
 
+// The shell is asked on a thread of its own, which tells the window's thread when the
+// shell cannot be handed the file's own name; the box is shown there.
+void MainWindow::OpenInBackground(const std::wstring& path) {
+    OpenWithShell(Handle(), path, shell_, [tasks = windowTasks_.MakeSender(), this, path] {
+        tasks.Post([this, path] { ShowCannotOpen(Handle(), path); });
+    });
+}
+
+void MainWindow::ShowInFolderInBackground(const std::wstring& path) {
+    ShowInFolder(path, shell_, [tasks = windowTasks_.MakeSender(), this, path] {
+        tasks.Post([this, path] { ShowCannotShowInFolder(Handle(), path); });
+    });
+}
+
 void MainWindow::ShowResultInFolder(int position) {
     if (position < 0) return;
     if (std::optional<std::wstring> path = FullPathAt(static_cast<std::size_t>(position))) ShowFileInFolder(*path);
@@ -289,12 +304,13 @@ void MainWindow::CopySelectedPaths() {
 }
 
 void MainWindow::DragSelectedFiles() {
-    const std::vector<std::wstring> paths = SelectedPaths();
+    std::vector<std::wstring> paths = SelectedPaths();
     if (paths.empty()) return;
-    ComRef<IDataObject> data = MakeFileDragData(paths);
-    if (!data) return;
+    const FileDrag drag = PrepareFileDrag(std::move(paths), shell_, kDragNamingWait);
     // A copy unless the user holds Shift (a move) or Alt (a shortcut), as from Explorer.
-    winui::DragOut(*data.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    if (drag.data) winui::DragOut(*drag.data.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    // Told once the button is up: a box during the drag would end it.
+    if (!drag.leftOut.empty()) ShowLeftOutOfDrag(Handle(), drag.leftOut);
 }
 
 void MainWindow::ShowResultMenu(int position, POINT screenPoint) {

@@ -12,6 +12,7 @@
 #include "base/folder_boxes.h"
 #include "results/collation_win.h"
 #include "results/result_list.h"
+#include "results/shell_open_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
 #include "settings/folder_line_win.h"
@@ -21,6 +22,7 @@
 #include "winui/open_file_dialog.h"
 #include "winui/panel.h"
 #include "winui/status_bar.h"
+#include "winui/thread_tasks.h"
 #include "winui/virtual_list.h"
 
 class MainWindow final : public winui::Form, private SearchWindow {
@@ -55,6 +57,9 @@ public:
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
     void UseFileSystemOf(SearchPlatform& files) { search_.UseFileSystemOf(files); }
+    // Opening a line, showing it in its folder and dragging lines call `calls` (a test's
+    // stand-ins for a volume or a server).
+    void UseShellOf(ShellCalls calls) { shell_ = std::move(calls); }
 
     // The close's calls for the short and long forms of folders go to `lookups`.
     void UseFolderLookupsOf(FolderLookups lookups) { folderLookups_ = std::move(lookups); }
@@ -63,6 +68,9 @@ public:
     std::function<void(const std::wstring& path)> OpenFile;
     // Shows a result's file in its folder; a test may take the path instead.
     std::function<void(const std::wstring& path)> ShowFileInFolder;
+    // What OpenFile and ShowFileInFolder do unless a test took them.
+    void OpenInBackground(const std::wstring& path);
+    void ShowInFolderInBackground(const std::wstring& path);
 
 private:
     void LoadSettings(const std::wstring& path);
@@ -121,6 +129,10 @@ private:
     // has neither a code page 932 name nor a short form is written back as it was read.
     std::array<std::string, kFolderBoxCount> loadedFolderLines_;
     FolderLookups folderLookups_;
+
+    ShellCalls shell_ = SystemShellCalls();
+    // What the shell's threads report back, shown on the window's thread.
+    winui::ThreadTasks windowTasks_;
 
     WindowsCollation collation_;
     ResultList results_{collation_};

@@ -22,13 +22,16 @@ add_library(quillmere_form STATIC
   winui/dpi.cpp
   winui/monitors.cpp
   winui/window_class.cpp
+  winui/thread_tasks.cpp
   results/result_path_win.cpp
   results/result_csv_file_win.cpp
   results/shell_open_win.cpp
   results/file_drag_data_win.cpp
+  results/file_drag_win.cpp
   app/main_window.cpp
   app/result_list_control.cpp
   app/list_saving.cpp
+  app/shell_hand_over.cpp
 )
 target_link_libraries(quillmere_form PUBLIC quillmere_windows comctl32 comdlg32 shell32 ole32 uuid gdi32 user32)
 

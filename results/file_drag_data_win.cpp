@@ -5,9 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
-
-#include "results/shell_open_win.h"
 
 namespace {
 
@@ -37,34 +34,6 @@ GlobalMemory FileList(const std::vector<std::wstring>& paths) {
             next += path.size() + 1;
         }
     });
-}
-
-// CIDA: the parent folder (the desktop, an empty item list), then each file's item list
-// from the desktop. Nothing when the shell cannot name one of the files.
-std::optional<GlobalMemory> ShellItemList(const std::vector<std::wstring>& paths) {
-    std::vector<ItemIdList> items;
-    for (const std::wstring& path : paths) {
-        items.push_back(ItemIdListOf(path));
-        if (!items.back()) return std::nullopt;
-    }
-    const std::size_t offsetsSize = sizeof(UINT) * (items.size() + 2);
-    const std::size_t emptyListSize = sizeof(USHORT);
-    std::size_t size = offsetsSize + emptyListSize;
-    for (const ItemIdList& item : items) size += ILGetSize(item.get());
-    GlobalMemory memory = MakeGlobal(size, [&](unsigned char* bytes) {
-        auto* offsets = reinterpret_cast<UINT*>(bytes);
-        offsets[0] = static_cast<UINT>(items.size());
-        offsets[1] = static_cast<UINT>(offsetsSize);  // the empty list, already zero
-        std::size_t next = offsetsSize + emptyListSize;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const UINT itemSize = ILGetSize(items[i].get());
-            offsets[i + 2] = static_cast<UINT>(next);
-            std::memcpy(bytes + next, items[i].get(), itemSize);
-            next += itemSize;
-        }
-    });
-    if (!memory.Valid()) return std::nullopt;
-    return memory;
 }
 
 GlobalMemory CopyEffect() {
@@ -174,7 +143,33 @@ CLIPFORMAT PreferredDropEffectFormat() {
 
 CLIPFORMAT ShellItemListFormat() { return static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_SHELLIDLIST)); }
 
-ComRef<IDataObject> MakeFileDragData(const std::vector<std::wstring>& paths) {
+std::optional<GlobalMemory> ShellItemList(const std::vector<ItemIdList>& items) {
+    // CIDA: the parent folder (the desktop, an empty item list), then each file's item list
+    // from the desktop.
+    const std::size_t offsetsSize = sizeof(UINT) * (items.size() + 2);
+    const std::size_t emptyListSize = sizeof(USHORT);
+    std::size_t size = offsetsSize + emptyListSize;
+    for (const ItemIdList& item : items) {
+        if (!item) return std::nullopt;
+        size += ILGetSize(item.get());
+    }
+    GlobalMemory memory = MakeGlobal(size, [&](unsigned char* bytes) {
+        auto* offsets = reinterpret_cast<UINT*>(bytes);
+        offsets[0] = static_cast<UINT>(items.size());
+        offsets[1] = static_cast<UINT>(offsetsSize);  // the empty list, already zero
+        std::size_t next = offsetsSize + emptyListSize;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const UINT itemSize = ILGetSize(items[i].get());
+            offsets[i + 2] = static_cast<UINT>(next);
+            std::memcpy(bytes + next, items[i].get(), itemSize);
+            next += itemSize;
+        }
+    });
+    if (!memory.Valid()) return std::nullopt;
+    return memory;
+}
+
+ComRef<IDataObject> MakeFileDragData(const std::vector<std::wstring>& paths, std::optional<GlobalMemory> itemList) {
     ComRef<IDataObject> reference(new (std::nothrow) FileDragData);
     auto* data = static_cast<FileDragData*>(reference.Get());
     if (!data) return reference;
@@ -182,7 +177,7 @@ ComRef<IDataObject> MakeFileDragData(const std::vector<std::wstring>& paths) {
     GlobalMemory effect = CopyEffect();
     if (!files.Valid() || !effect.Valid()) return ComRef<IDataObject>();
     data->Add(CF_HDROP, std::move(files));
-    if (std::optional<GlobalMemory> items = ShellItemList(paths)) data->Add(ShellItemListFormat(), std::move(*items));
+    if (itemList) data->Add(ShellItemListFormat(), std::move(*itemList));
     data->Add(PreferredDropEffectFormat(), std::move(effect));
     return reference;
 }

@@ -8,15 +8,21 @@
 
 #include <objidl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/handles_win.h"
+#include "results/shell_open_win.h"
 
-// A data object that holds `paths` whole: also those longer than MAX_PATH and those
-// whose names have no code page 932 form. The shell's item list is left out when the
-// shell cannot name every one of the files.
-ComRef<IDataObject> MakeFileDragData(const std::vector<std::wstring>& paths);
+// A data object that holds `paths` whole (also those longer than MAX_PATH and those whose
+// names have no code page 932 form), the shell's item list when there is one (made by
+// ShellItemList from the same files in the same order), and a copy as the preferred effect.
+ComRef<IDataObject> MakeFileDragData(const std::vector<std::wstring>& paths, std::optional<GlobalMemory> itemList);
+
+// The shell's item list (CIDA) of `items`; none when one of them is missing or there is no
+// memory for it.
+std::optional<GlobalMemory> ShellItemList(const std::vector<ItemIdList>& items);
 
 // The clipboard format of the preferred drop effect.
 CLIPFORMAT PreferredDropEffectFormat();

@@ -4,60 +4,86 @@
 
 #include "base/cp932_convert_win.h"
 #include "base/handles_win.h"
-#include "base/long_path.h"
 #include "base/long_path_win.h"
 #include "func/utf16.h"
-
-std::wstring ShellPath(const std::wstring& path) {
-    // The shell tidies a path as the file system functions do: a name ending in "." or a
-    // blank would lose that ending, so such a path goes over in its short form too.
-    if (path.size() < MAX_PATH && !HasNameEndingInDotOrBlank(AsU16(path))) return path;
-    std::optional<std::wstring> shortForm = ShortPathName(path);
-    if (!shortForm) return path;
-    std::wstring shortPath(AsWide(WithoutExtendedPrefix(AsU16(*shortForm))));
-    return shortPath.size() < MAX_PATH ? shortPath : path;
-}
-
-void OpenWithShell(HWND owner, const std::wstring& path) {
-    ShellExecuteW(owner, L"open", ShellPath(path).c_str(), L"", L"", SW_SHOW);
-}
-
-ItemIdList ItemIdListOf(const std::wstring& path) {
-    PIDLIST_ABSOLUTE item = nullptr;
-    if (FAILED(SHParseDisplayName(ShellPath(path).c_str(), nullptr, &item, 0, nullptr))) return nullptr;
-    return ItemIdList(item);
-}
+#include "results/shell_path.h"
 
 namespace {
 
-// Runs on a thread of its own: the shell may wait there for Explorer to start, and on
-// the window's thread that call can wait for messages to windows that the very same
-// thread would have to answer.
-DWORD WINAPI ShowInFolderNow(void* parameter) {
-    std::unique_ptr<std::wstring> path(static_cast<std::wstring*>(parameter));
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    if (ItemIdList file = ItemIdListOf(*path)) {
+void ShellExecuteOpen(HWND owner, const std::wstring& shellPath) {
+    ShellExecuteW(owner, L"open", shellPath.c_str(), L"", L"", SW_SHOW);
+}
+
+ItemIdList ParsedName(const std::wstring& shellPath) {
+    PIDLIST_ABSOLUTE item = nullptr;
+    if (FAILED(SHParseDisplayName(shellPath.c_str(), nullptr, &item, 0, nullptr))) return nullptr;
+    return ItemIdList(item);
+}
+
+void ShowInExplorer(const std::wstring& shellPath) {
+    if (ItemIdList file = ParsedName(shellPath)) {
         // Where the shell cannot reach Explorer, Explorer is started and asked the same.
         // A path holds no quote, so the quoted one stays one argument.
         if (FAILED(SHOpenFolderAndSelectItems(file.get(), 0, nullptr, 0))) {
-            const std::wstring arguments = L"/select,\"" + ShellPath(*path) + L"\"";
+            const std::wstring arguments = L"/select,\"" + shellPath + L"\"";
             ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
         }
-    } else {
-        // The file is gone since the search: its folder is still worth showing.
-        const std::wstring folder(AsWide(utf16::LessTrailingBackslash(utf16::FolderPart(AsU16(*path)))));
-        if (ItemIdList shown = ItemIdListOf(folder)) SHOpenFolderAndSelectItems(shown.get(), 0, nullptr, 0);
+        return;
     }
-    if (com) CoUninitialize();
-    return 0;
+    // The file is gone since the search: its folder is still worth showing. The folder of
+    // a path the shell takes as it is is one too.
+    const std::wstring folder(AsWide(utf16::LessTrailingBackslash(utf16::FolderPart(AsU16(shellPath)))));
+    if (ItemIdList shown = ParsedName(folder)) SHOpenFolderAndSelectItems(shown.get(), 0, nullptr, 0);
+}
+
+// Runs `work` on a thread of its own, with COM ready there, and frees it there: the shell
+// may wait there for Explorer to start or for a server, and on the window's thread that
+// call can wait for messages to windows that the very same thread would have to answer.
+bool RunOnOwnThread(std::function<void()> work) {
+    auto owned = std::make_unique<std::function<void()>>(std::move(work));
+    auto run = [](void* parameter) -> DWORD {
+        std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(parameter));
+        const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
+        (*task)();
+        task.reset();  // what it holds goes while COM is still there
+        if (com) CoUninitialize();
+        return 0;
+    };
+    KernelHandle thread(CreateThread(nullptr, 0, run, owned.get(), 0, nullptr));
+    if (!thread.Valid()) return false;
+    static_cast<void>(owned.release());  // the thread frees it
+    return true;
 }
 
 }  // namespace
 
-bool ShowInFolder(const std::wstring& path) {
-    auto parameter = std::make_unique<std::wstring>(path);
-    KernelHandle thread(CreateThread(nullptr, 0, &ShowInFolderNow, parameter.get(), 0, nullptr));
-    if (!thread.Valid()) return false;
-    static_cast<void>(parameter.release());  // the thread frees it
-    return true;
+ShellCalls SystemShellCalls() { return {&ShortPathName, &ShellExecuteOpen, &ShowInExplorer, &ParsedName}; }
+
+std::optional<std::wstring> ShellPath(const std::wstring& path, const ShellCalls& calls) {
+    std::optional<std::u16string> shellPath =
+        ShellPathFor(std::u16string(AsU16(path)), [&calls](const std::u16string& part) -> std::optional<std::u16string> {
+            std::optional<std::wstring> shortForm = calls.shortForm(std::wstring(AsWide(part)));
+            if (!shortForm) return std::nullopt;
+            return std::u16string(AsU16(*shortForm));
+        });
+    if (!shellPath) return std::nullopt;
+    return std::wstring(AsWide(*shellPath));
+}
+
+bool OpenWithShell(HWND owner, const std::wstring& path, ShellCalls calls, CannotHandOver cannotHandOver) {
+    return RunOnOwnThread([owner, path, calls = std::move(calls), cannotHandOver = std::move(cannotHandOver)] {
+        if (std::optional<std::wstring> shellPath = ShellPath(path, calls))
+            calls.open(owner, *shellPath);
+        else if (cannotHandOver)
+            cannotHandOver();
+    });
+}
+
+bool ShowInFolder(const std::wstring& path, ShellCalls calls, CannotHandOver cannotHandOver) {
+    return RunOnOwnThread([path, calls = std::move(calls), cannotHandOver = std::move(cannotHandOver)] {
+        if (std::optional<std::wstring> shellPath = ShellPath(path, calls))
+            calls.showInFolder(*shellPath);
+        else if (cannotHandOver)
+            cannotHandOver();
+    });
 }

@@ -1,20 +1,18 @@
 #pragma once
-// Opening a file with the application that the system associates with its type.
+// Handing a file to the shell: opening it with the application that the system associates
+// with its type, showing it in its folder, naming it for a drag. Each hands the shell a name
+// that reaches the file itself (shell_path.h), or nothing at all; and each call that may wait
+// for the file system runs on a thread of its own, since a file server that stops answering
+// holds such a call for as long as it likes.
 
 #include <windows.h>
 
 #include <shlobj.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-
-// Asks the shell to "open" `path`, with `owner` owning whatever the shell shows. Every
-// failure is dropped: the user sees only what the shell itself shows.
-void OpenWithShell(HWND owner, const std::wstring& path);
-
-// The path as the shell and the application get it: one too long for MAX_PATH goes in its
-// short 8.3 form, where the volume keeps short names, since most applications take no longer.
-std::wstring ShellPath(const std::wstring& path);
 
 // The shell's name of an item (an item id list), freed with its owner.
 struct ItemIdListFree {
@@ -22,11 +20,37 @@ struct ItemIdListFree {
 };
 using ItemIdList = std::unique_ptr<ITEMIDLIST, ItemIdListFree>;
 
-// The shell's name of the file or folder at `path`; none when the shell cannot name it
-// (it is gone, or the shell cannot reach it).
-ItemIdList ItemIdListOf(const std::wstring& path);
+// The calls that reach the file system or the shell. A test or a benchmark puts stand-ins in
+// their place: a volume that keeps no short names, a server that stops answering. Each may
+// be called on any thread and must be safe to call from several at once.
+struct ShellCalls {
+    // The short (8.3) form of a path, as GetShortPathNameW gives it.
+    std::function<std::optional<std::wstring>(const std::wstring& path)> shortForm;
+    // Asks the shell to "open" a path that it takes as it is; `owner` owns what it shows.
+    std::function<void(HWND owner, const std::wstring& shellPath)> open;
+    // Explorer at the folder of a path that the shell takes as it is, the file selected, or
+    // the folder alone where the file is gone.
+    std::function<void(const std::wstring& shellPath)> showInFolder;
+    // The shell's name of a path that it takes as it is; none when the shell cannot name it.
+    std::function<ItemIdList(const std::wstring& shellPath)> itemIdList;
+};
 
-// Opens the file's folder in Explorer with the file selected, or the folder alone when
-// the file is gone. It returns at once, before Explorer is up: false only when it could
-// not even begin.
-bool ShowInFolder(const std::wstring& path);
+// The system's own calls.
+ShellCalls SystemShellCalls();
+
+// The name of the file at `path` that the shell takes as it is (shell_path.h); none when
+// the shell cannot be handed the file's own name. It may wait for the file system.
+std::optional<std::wstring> ShellPath(const std::wstring& path, const ShellCalls& calls = SystemShellCalls());
+
+// Runs on the hand-over's own thread when the shell cannot be handed the file's own name:
+// nothing was opened or shown.
+using CannotHandOver = std::function<void()>;
+
+// Opens `path` with its associated application, on a thread of its own; `owner` owns
+// whatever the shell shows. Returns at once: false only when it could not even begin. Every
+// failure of the shell itself is dropped: the user sees what the shell shows.
+bool OpenWithShell(HWND owner, const std::wstring& path, ShellCalls calls, CannotHandOver cannotHandOver);
+
+// Opens the file's folder in Explorer with the file selected, or the folder alone when the
+// file is gone, on a thread of its own. Returns at once: false only when it could not even begin.
+bool ShowInFolder(const std::wstring& path, ShellCalls calls = SystemShellCalls(), CannotHandOver cannotHandOver = {});

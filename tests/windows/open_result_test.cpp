@@ -292,7 +292,9 @@ TEST(ShellPath, AFileBeyondMaxPathIsHandedOverInItsShortForm) {
     std::wstring file = temp.MakeFile(deep + L"long drawing name.jww");
     ASSERT_GE(file.size(), static_cast<std::size_t>(MAX_PATH));
 
-    std::wstring shellPath = ShellPath(file);
+    const std::optional<std::wstring> found = ShellPath(file);
+    ASSERT_TRUE(found);
+    const std::wstring& shellPath = *found;
     EXPECT_LT(shellPath.size(), static_cast<std::size_t>(MAX_PATH));
     EXPECT_FALSE(shellPath.starts_with(L"\\\\?\\"));
     // The short form names the same file.
@@ -310,7 +312,9 @@ TEST(ShellPath, ANameEndingInADotIsHandedOverInItsShortForm) {
     WriteFileBytes(temp.MakeFile(L"foo\\a.jww"), "without the dot");
     const std::wstring file = temp.MakeFile(L"foo.\\a.jww");
     WriteFileBytes(FileSystemPath(file), "with the dot");
-    const std::wstring shellPath = ShellPath(file);
+    const std::optional<std::wstring> found = ShellPath(file);
+    ASSERT_TRUE(found);
+    const std::wstring& shellPath = *found;
     EXPECT_EQ(shellPath.find(L".\\"), std::wstring::npos) << "no name of the path ends in a dot";
     EXPECT_EQ(ReadFileBytes(shellPath), "with the dot") << "the path names the same file";
 }

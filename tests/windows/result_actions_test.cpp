@@ -19,10 +19,12 @@
 
 #include "app/main_window.h"
 #include "base/handles_win.h"
+#include "drop_target.h"
 #include "remote_window.h"
 #include "running_program.h"
 #include "save_dialog.h"
 #include "results/file_drag_data_win.h"
+#include "results/file_drag_win.h"
 #include "results/shell_open_win.h"
 #include "temp_folder.h"
 #include "winui/application.h"
@@ -121,23 +123,6 @@ void PutOnClipboard(const std::wstring& text) {
     }
     if (SetClipboardData(CF_UNICODETEXT, memory.Get())) static_cast<void>(memory.Detach());
     CloseClipboard();
-}
-
-// The paths of CF_HDROP in a data object.
-std::vector<std::wstring> DroppedFiles(IDataObject& data) {
-    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium{};
-    std::vector<std::wstring> paths;
-    if (FAILED(data.GetData(&format, &medium))) return paths;
-    auto drop = static_cast<HDROP>(medium.hGlobal);
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(path);
-    }
-    ReleaseStgMedium(&medium);
-    return paths;
 }
 
 class ResultActions : public ::testing::Test {
@@ -290,84 +275,11 @@ TEST_F(ResultActions, EnterOpensTheFocusedLineOnlyOnceWhateverIsSelected) {
     EXPECT_EQ(opened_, std::vector<std::wstring>{PathOf(2)});
 }
 
-// A drop target in this process stands for Explorer: it takes the files of a drop.
-class FileDropTarget final : public IDropTarget {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-        dropped = DroppedFiles(*data);
-        *effect = DROPEFFECT_COPY;
-        return S_OK;
-    }
-    std::vector<std::wstring> dropped;
-};
-
-void SendMouse(DWORD flags, int dx = 0, int dy = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    SendInput(1, &input, sizeof(input));
-}
-
 TEST_F(ResultActions, DraggingTheSelectedLinesDropsTheirFiles) {
-    // A window of this process stands where the files are dropped. The left button goes
-    // down over it, the list is told that a drag of its lines begins, and another thread
-    // moves the pointer a little and lets the button go, as a hand would.
-    // A window of a class of its own: a static control would let the pointer through to
-    // whatever lies below it.
-    WNDCLASSW targetClass{};
-    targetClass.lpfnWndProc = DefWindowProcW;
-    targetClass.hInstance = GetModuleHandleW(nullptr);
-    targetClass.lpszClassName = L"QuillmereTestDropTarget";
-    RegisterClassW(&targetClass);
-    WindowHandle target(CreateWindowExW(WS_EX_TOPMOST, targetClass.lpszClassName, L"drop here", WS_POPUP | WS_VISIBLE,
-                                        900, 600, 200, 200, nullptr, nullptr, targetClass.hInstance, nullptr));
-    FileDropTarget dropTarget;
-    ASSERT_EQ(RegisterDragDrop(target.Get(), &dropTarget), S_OK);
     Click(1);
     Click(3, MK_CONTROL);
-    SetCursorPos(1000, 700);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    // The drag reads the button from this thread's input, which has to see it first.
-    ASSERT_TRUE(remote::WaitUntil([&] {
-        application_.ProcessMessages();
-        return GetKeyState(VK_LBUTTON) < 0;
-    }, 5s));
-    std::thread hand([] {
-        for (int step = 0; step < 5; ++step) {
-            Sleep(150);
-            SendMouse(MOUSEEVENTF_MOVE, 3, 2);
-        }
-        Sleep(150);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-    });
-    NMLISTVIEW begin{};
-    begin.hdr = {List(), static_cast<UINT_PTR>(GetDlgCtrlID(List())), LVN_BEGINDRAG};
-    begin.iItem = 3;
-    SendMessageW(GetParent(List()), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
-    hand.join();
-    RevokeDragDrop(target.Get());
-    EXPECT_EQ(dropTarget.dropped, (std::vector<std::wstring>{PathOf(1), PathOf(3)}));
+    EXPECT_EQ(DragSelectedLines(List(), 3, [this] { application_.ProcessMessages(); }).files,
+              (std::vector<std::wstring>{PathOf(1), PathOf(3)}));
 }
 
 // The shell's item list in a data object: the path of each item, in its long form.
@@ -399,8 +311,10 @@ TEST(FileDragData, HoldsEveryPathWholeTheShellsListAndACopyByDefault) {
     const std::vector<std::wstring> paths{tree.MakeFile(L"plan.jww"), tree.MakeFile(L"café 한국.jww"),
                                           tree.MakeFile(L"x\\deep.jww")};
     {
-        ComRef<IDataObject> data = MakeFileDragData(paths);
+        const FileDrag drag = PrepareFileDrag(paths, SystemShellCalls(), 20s);
+        const ComRef<IDataObject>& data = drag.data;
         ASSERT_TRUE(data);
+        EXPECT_TRUE(drag.leftOut.empty());
         EXPECT_EQ(DroppedFiles(*data.Get()), paths);
         EXPECT_EQ(ShellListPaths(*data.Get()), paths);
 
@@ -433,12 +347,13 @@ TEST(FileDragData, APathPastMaxPathIsHandedOverWhole) {
     const std::vector<std::wstring> paths{tree.MakeFile(L"plan.jww"), tree.MakeFile(deep + L"deep.jww")};
     ASSERT_GT(paths[1].size(), static_cast<std::size_t>(MAX_PATH));
     {
-        ComRef<IDataObject> data = MakeFileDragData(paths);
+        const FileDrag drag = PrepareFileDrag(paths, SystemShellCalls(), 20s);
+        const ComRef<IDataObject>& data = drag.data;
         ASSERT_TRUE(data);
         EXPECT_EQ(DroppedFiles(*data.Get()), paths);
         // Windows' shell names such a file by its short form. Wine's does not take short
         // names: there the item list is left out, and the file list alone carries the files.
-        if (ItemIdListOf(paths[1]))
+        if (ShellPath(paths[1]) && SystemShellCalls().itemIdList(*ShellPath(paths[1])))
             EXPECT_EQ(ShellListPaths(*data.Get()), paths);
         else
             EXPECT_EQ(ShellListPaths(*data.Get()), std::nullopt);

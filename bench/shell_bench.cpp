@@ -1,0 +1,174 @@
+// Measures the window while a stand-in for a server holds each call the shell makes for it
+// (the short form of a path, the shell's open, its show in a folder, its naming of a file for
+// a drag), and how long a drag of a quarter of a million selected lines takes to begin.
+//   shell_bench [--lines N] [--hold MS]
+// Prints one figure a line, "name: value".
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "base/handles_win.h"
+#include "base/long_path_win.h"
+#include "bench/responsiveness.h"
+#include "results/file_drag_win.h"
+#include "winui/application.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Every call of the chosen kind waits `hold` (a server that does not answer), unless released.
+struct HeldCalls {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::chrono::milliseconds hold{0};
+
+    void Wait() {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, hold, [this] { return release; });
+    }
+};
+
+ShellCalls StandIn(const std::shared_ptr<HeldCalls>& held, bool holdShortForm, bool holdShell) {
+    const ShellCalls system = SystemShellCalls();
+    return {
+        [held, holdShortForm, system](const std::wstring& path) {
+            if (holdShortForm) held->Wait();
+            return system.shortForm(path);
+        },
+        [held, holdShell](HWND, const std::wstring&) {
+            if (holdShell) held->Wait();
+        },
+        [held, holdShell](const std::wstring&) {
+            if (holdShell) held->Wait();
+        },
+        [held, holdShell](const std::wstring&) -> ItemIdList {
+            if (holdShell) held->Wait();
+            PIDLIST_ABSOLUTE desktop = nullptr;
+            SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop);
+            return ItemIdList(desktop);
+        },
+    };
+}
+
+std::wstring MakeTree() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring root = std::wstring(temp) + L"quillmere-shell-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    for (const std::wstring& folder : {root, root + L"Proj.\\"}) CreateDirectoryW(FileSystemPath(folder).c_str(), nullptr);
+    for (const std::wstring& file : {root + L"plan.jww", root + L"Proj.\\a.jww"}) {
+        KernelHandle made(CreateFileW(FileSystemPath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    return root;
+}
+
+void PassMessagesFor(std::chrono::milliseconds time) {
+    const Clock::time_point end = Clock::now() + time;
+    while (Clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(1);
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::size_t lines = 245000;
+    auto hold = 3000ms;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::wstring option = argv[i];
+        if (option == L"--lines") lines = static_cast<std::size_t>(_wtoi(argv[i + 1]));
+        if (option == L"--hold") hold = std::chrono::milliseconds(_wtoi(argv[i + 1]));
+    }
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    const std::wstring tree = MakeTree();
+    winui::Application application;
+    MainWindow window;
+    window.Show(SW_SHOWNOACTIVATE);
+    application.ProcessMessages();
+    window.FolderBox(1).SetWideText(tree);
+    window.StartSearch();
+    application.ProcessMessages();
+    // The line of "Proj.\a.jww" sorts by its time stamp; each line is tried.
+    struct Action {
+        const char* name;
+        bool holdShortForm, holdShell;
+        std::function<void()> act;
+    };
+    const Action actions[] = {
+        {"open, short form held", true, false, [&] { window.OpenResult(0); window.OpenResult(1); }},
+        {"open, shell held", false, true, [&] { window.OpenResult(0); window.OpenResult(1); }},
+        {"show in folder, short form held", true, false,
+         [&] { window.ShowResultInFolder(0); window.ShowResultInFolder(1); }},
+        {"show in folder, shell held", false, true, [&] { window.ShowResultInFolder(0); window.ShowResultInFolder(1); }},
+        // Made by PrepareFileDrag below, as DragSelectedFiles makes it.
+        {"drag naming, shell held", false, true, {}},
+    };
+    for (const Action& action : actions) {
+        auto held = std::make_shared<HeldCalls>();
+        held->hold = hold;
+        window.UseShellOf(StandIn(held, action.holdShortForm, action.holdShell));
+        std::chrono::microseconds longest{};
+        {
+            ResponsivenessWatch watch(window.Handle(), 0ms);
+            if (std::string(action.name).starts_with("drag")) {
+                const FileDrag drag = PrepareFileDrag({tree + L"plan.jww", tree + L"Proj.\\a.jww"},
+                                                      StandIn(held, false, true), kDragNamingWait);
+                std::printf("%s, with the shell's item list: %s\n", action.name, drag.withShellItemList ? "yes" : "no");
+            } else {
+                action.act();
+            }
+            PassMessagesFor(hold / 2);
+            watch.Stop();
+            longest = watch.LongestWait();
+        }
+        std::printf("%s %lld ms, longest message wait ms: %.1f\n", action.name, static_cast<long long>(hold.count()),
+                    static_cast<double>(longest.count()) / 1000.0);
+        {
+            std::lock_guard lock(held->mutex);
+            held->release = true;
+        }
+        held->released.notify_all();
+    }
+
+    // A drag of `lines` selected lines: each path as the list gives it, the shell's naming
+    // at 20 us a file (a fast local volume; the real shell takes more).
+    std::vector<std::wstring> paths;
+    paths.reserve(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        paths.push_back(L"D:\\drawings\\project " + std::to_wstring(i / 1000) + L"\\sheet\\drawing number " +
+                        std::to_wstring(i) + L".jww");
+    auto naming = std::make_shared<HeldCalls>();
+    ShellCalls calls = StandIn(naming, false, false);
+    const auto fastName = calls.itemIdList;
+    calls.itemIdList = [fastName](const std::wstring& path) {
+        const Clock::time_point end = Clock::now() + 20us;
+        while (Clock::now() < end) {
+        }
+        return fastName(path);
+    };
+    const Clock::time_point start = Clock::now();
+    const FileDrag drag = PrepareFileDrag(std::move(paths), calls, kDragNamingWait);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("drag of %zu lines, until it begins ms: %.1f\n", lines, ms);
+    std::printf("drag of %zu lines, with the shell's item list: %s\n", lines, drag.withShellItemList ? "yes" : "no");
+    window.UseShellOf(SystemShellCalls());
+    OleUninitialize();
+    return 0;
+}
