@@ -24,6 +24,7 @@ public:
     DateTimeSeparators Separators() override { return inner_.Separators(); }
     bool EscHeldDown() override { return inner_.EscHeldDown(); }
     void PassMessages() override { inner_.PassMessages(); }
+    bool EndRequested() override { return inner_.EndRequested(); }
 
 protected:
     SearchPlatform& inner_;
