@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ public:
     winui::VirtualList& ResultLines() { return resultLines_; }
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
-    void UseFileSystemOf(SearchPlatform& files) { search_.UseFileSystemOf(files); }
+    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.UseFileSystemOf(std::move(files)); }
 
     // Hands the file of a result line to the shell; a test may take the path instead.
     std::function<void(const std::wstring& path)> OpenFile;
@@ -121,5 +122,7 @@ private:
     // A long sort gives the window its turns on the search's clock.
     ResultListControl shownResults_{results_, resultLines_, [this] { platform_.PassMessages(); }};
     WindowsSearchPlatform platform_{[this] { PassMessages(); }};
-    SearchRun search_{*this, platform_, results_};
+    // The file-system calls have an object of their own, which the reader threads share: the
+    // program may end while one of them waits on a server, and the call goes on when it returns.
+    SearchRun search_{*this, platform_, std::make_shared<WindowsSearchPlatform>(nullptr), results_};
 };

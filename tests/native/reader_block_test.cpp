@@ -46,7 +46,7 @@ std::string Searching(std::string_view folder) {
 }
 
 struct Search {
-    explicit Search(ScriptedSearch& platform) : run(platform, platform, results) {}
+    explicit Search(ScriptedSearch& platform) : run(platform, platform, Borrowed(platform), results) {}
     std::vector<std::string> Paths() const { return ListedPaths(results); }
 
     ByteCollation collation;
@@ -225,10 +225,11 @@ private:
     static inline std::set<const OwnedFileSystem*> alive_;
 };
 
-// What the main window holds: the search and the platform that makes its calls.
+// What the main window holds: the search, and the file system its reader threads share.
 struct SearchOwner {
-    explicit SearchOwner(ScriptedSearch& window) : files(window), run(window, files, results) {}
-    OwnedFileSystem files;
+    explicit SearchOwner(ScriptedSearch& window)
+        : files(std::make_shared<OwnedFileSystem>(window)), run(window, window, files, results) {}
+    std::shared_ptr<OwnedFileSystem> files;
     ByteCollation collation;
     ResultList results{collation};
     SearchRun run;
@@ -260,12 +261,15 @@ TEST(BlockedFolder, ACallThatReturnsAfterTheWindowWentTouchesNothingOfIt) {
         owner->run.Run();
         ASSERT_TRUE(owner->run.Aborted());
         ASSERT_EQ(FolderReadAhead::LeftInCalls(), 1);
+        const std::weak_ptr<OwnedFileSystem> files = owner->files;
         owner.reset();
+        EXPECT_FALSE(files.expired()) << "the thread in the call holds it";
         system.Release();
-        for (int tries = 0; tries < 5000 && FolderReadAhead::LeftInCalls() > 0; ++tries)
+        for (int tries = 0; tries < 5000 && (FolderReadAhead::LeftInCalls() > 0 || !files.expired()); ++tries)
             std::this_thread::sleep_for(1ms);
 
         EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0) << "the call returned and its thread ended";
+        EXPECT_TRUE(files.expired()) << "the file system went with the thread";
         EXPECT_FALSE(OwnedFileSystem::calledWhenGone);
     }
 }

@@ -43,7 +43,8 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    WindowsSearchPlatform system(nullptr);  // the file system as it is, for every other folder
+    // The file system as it is, for every other folder.
+    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
@@ -56,8 +57,8 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
                           Case{"the program asked to end 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
-        StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
-        form.UseFileSystemOf(files);
+        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        form.UseFileSystemOf(Borrowed(files));
 
         // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
