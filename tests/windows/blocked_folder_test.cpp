@@ -15,6 +15,7 @@
 #include "base/cp932_convert_win.h"
 #include "bench/responsiveness.h"
 #include "bench/stalling_platform.h"
+#include "helper_thread.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "temp_folder.h"
@@ -60,10 +61,11 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
         form.UseFileSystemOf(Borrowed(files));
 
-        // The status line, read from another thread 2 s into the search.
+        // The status line, read from another thread 2 s into the search (on a slow machine
+        // perhaps only after it: the join answers the read).
         std::wstring statusDuringStall;
         std::atomic<Clock::rep> endAsked{0};
-        std::thread statusReader([&, windowThread = GetCurrentThreadId()] {
+        HelperThread statusReader([&, windowThread = GetCurrentThreadId()] {
             std::this_thread::sleep_for(2s);
             statusDuringStall = remote::StatusBarText(form.StatusLine().Handle());
             if (!c.endInstead) return;
@@ -85,7 +87,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             longestWait = watch.LongestWait();
             escPressed = watch.EscPressed();
         }
-        statusReader.join();
+        statusReader.Join();
         application.ProcessMessages();
 
         EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);
