@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ public:
     winui::VirtualList& ResultLines() { return resultLines_; }
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
-    void UseFileSystemOf(SearchPlatform& files) { search_.UseFileSystemOf(files); }
+    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.UseFileSystemOf(std::move(files)); }
     // Opening a line, showing it in its folder and dragging lines call `calls` (a test's
     // stand-ins for a volume or a server).
     void UseShellOf(ShellCalls calls) { shell_ = std::move(calls); }
@@ -139,5 +140,7 @@ private:
     // A long sort gives the window its turns on the search's clock.
     ResultListControl shownResults_{results_, resultLines_, [this] { platform_.PassMessages(); }};
     WindowsSearchPlatform platform_{[this] { PassMessages(); }};
-    SearchRun search_{*this, platform_, results_};
+    // The file-system calls have an object of their own, which the reader threads share: the
+    // program may end while one of them waits on a server, and the call goes on when it returns.
+    SearchRun search_{*this, platform_, std::make_shared<WindowsSearchPlatform>(nullptr), results_};
 };

@@ -2,6 +2,8 @@
 // A search platform that hands every call to another one: the base of the benchmark's
 // platforms, which each change one thing about the directory search.
 
+#include <memory>
+
 #include "search/search_ports.h"
 
 class ForwardingPlatform : public SearchPlatform {
@@ -24,7 +26,14 @@ public:
     DateTimeSeparators Separators() override { return inner_.Separators(); }
     bool EscPressed() override { return inner_.EscPressed(); }
     void PassMessages() override { inner_.PassMessages(); }
+    bool EndRequested() override { return inner_.EndRequested(); }
 
 protected:
     SearchPlatform& inner_;
 };
+
+// `platform` as a search's reader threads share it, left to its caller: for one that lives
+// until no reader thread is in a call of it, as those that wait for them when they go.
+inline std::shared_ptr<SearchPlatform> Borrowed(SearchPlatform& platform) {
+    return {std::shared_ptr<SearchPlatform>(), &platform};
+}

@@ -46,7 +46,7 @@ Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadA
     OneBoxWindow window(folder);
     WindowsCollation collation;
     ResultList results(collation);
-    SearchRun run(window, platform, results);
+    SearchRun run(window, platform, Borrowed(platform), results);
     run.SetReadAhead(choice);
     Clock::time_point start = Clock::now();
     run.Run();

@@ -151,10 +151,10 @@ int wmain(int argc, wchar_t** argv) {
         // The tree's own folder stalls, so that no line comes before the wait; Esc goes down
         // halfway through it in the second search.
         const auto stall = std::chrono::seconds(options.stallSeconds);
-        WindowsSearchPlatform system(nullptr);
+        auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
         for (bool esc : {false, true}) {
-            StallingPlatform files(system, std::u16string(AsU16(options.folder)), stall);
-            window.UseFileSystemOf(files);
+            StallingPlatform files(*system, std::u16string(AsU16(options.folder)), stall);
+            window.UseFileSystemOf(Borrowed(files));
             WindowSearchResult stalled =
                 window.Search(options.folder, esc ? std::chrono::milliseconds(stall) / 2 : std::chrono::milliseconds(0));
             window.UseFileSystemOf(system);

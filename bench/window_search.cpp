@@ -51,7 +51,9 @@ WindowSearchBench::~WindowSearchBench() {
     application.reset();
 }
 
-void WindowSearchBench::UseFileSystemOf(SearchPlatform& files) { window->UseFileSystemOf(files); }
+void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
+    window->UseFileSystemOf(std::move(files));
+}
 
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
     using Clock = std::chrono::steady_clock;

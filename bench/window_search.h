@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "search/search_ports.h"
@@ -29,5 +30,5 @@ public:
     WindowSearchResult Search(const std::wstring& folder,
                               std::chrono::milliseconds escAfter = std::chrono::milliseconds(0));
     // The window's searches make their file-system calls through `files` from now on.
-    void UseFileSystemOf(SearchPlatform& files);
+    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
 };

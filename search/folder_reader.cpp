@@ -10,8 +10,9 @@ int ThreadsAtStart(ReadAheadChoice choice) {
 
 }  // namespace
 
-FolderReader::FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice)
-    : choice_(choice), readAhead_(platform, workList, ThreadsAtStart(choice), choice.inFlight != 0) {}
+FolderReader::FolderReader(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList,
+                           ReadAheadChoice choice)
+    : choice_(choice), readAhead_(std::move(files), workList, ThreadsAtStart(choice), choice.inFlight != 0) {}
 
 std::optional<std::vector<DirectoryEntry>> FolderReader::Open(FolderWorkList::Node node, const std::u16string& folder,
                                                               const ReaderWait& wait) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
 
     // On a local disk one thread is enough: several gain little there, and under Wine,
     // which reads directories under one lock for the whole process, they only slow the walk.
-    FolderReader(SearchPlatform& platform, const FolderWorkList& workList, ReadAheadChoice choice);
+    FolderReader(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, ReadAheadChoice choice);
 
     // The tree lies on a file server: the automatic choice measures and adds threads.
     void SetOnNetwork(bool onNetwork) { onNetwork_ = onNetwork; }

@@ -29,10 +29,10 @@ struct FolderReadAhead::Shared {
         std::exception_ptr error;
     };
 
-    Shared(SearchPlatform& searchPlatform, bool readAheadAtStart)
-        : platform(searchPlatform), readAhead(readAheadAtStart) {}
+    Shared(std::shared_ptr<SearchPlatform> fileSystem, bool readAheadAtStart)
+        : files(std::move(fileSystem)), readAhead(readAheadAtStart) {}
 
-    SearchPlatform& platform;
+    const std::shared_ptr<SearchPlatform> files;
     std::mutex mutex;
     std::condition_variable workArrived;
     std::condition_variable workDone;
@@ -53,7 +53,7 @@ struct FolderReadAhead::Shared {
 FolderReadAhead::Shared::Job::State FolderReadAhead::Shared::Read(Job& job) {
     try {
         Clock::time_point start = Clock::now();
-        std::unique_ptr<DirectoryScan> scan = platform.Scan(job.folder, ScanPattern::kAllEntries);
+        std::unique_ptr<DirectoryScan> scan = files->Scan(job.folder, ScanPattern::kAllEntries);
         job.openTime = Clock::now() - start;
         DirectoryEntry entry;
         while (!stopping && scan->Next(entry)) {
@@ -88,7 +88,7 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             s.calls.pop_front();
             lock.unlock();
             try {
-                task->call(s.platform);
+                task->call(*s.files);
             } catch (...) {
                 task->error = std::current_exception();
             }
@@ -119,9 +119,11 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
     }
 }
 
-FolderReadAhead::FolderReadAhead(SearchPlatform& platform, const FolderWorkList& workList, int threads,
+FolderReadAhead::FolderReadAhead(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, int threads,
                                  bool readAhead)
-    : workList_(workList), shared_(std::make_shared<Shared>(platform, readAhead)), wanted_(std::max(threads, 1)) {
+    : workList_(workList),
+      shared_(std::make_shared<Shared>(std::move(files), readAhead)),
+      wanted_(std::max(threads, 1)) {
     StartWanted();
 }
 

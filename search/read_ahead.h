@@ -13,7 +13,8 @@
 // A call that does not come back (a server that stops answering) holds only its thread.
 // When the search ends, a thread in a call is left to end by itself: it frees what it
 // holds when the call returns and touches nothing of a later search, and nobody waits
-// for it, the program's exit included.
+// for it, the program's exit included. The threads share the object that makes the calls,
+// so a call that returns after the window is gone still has it.
 
 #include <chrono>
 #include <cstddef>
@@ -60,9 +61,10 @@ public:
     static constexpr std::size_t kOpenTimesKept = 8;
 
     // Starts `threads` threads (at least one; fewer if the system refuses more) that call
-    // `platform`'s file-system functions, which must allow calls from several threads.
+    // the file-system functions of `files`, which must allow calls from several threads.
     // Without `readAhead` they read only the folders the walk asks for.
-    FolderReadAhead(SearchPlatform& platform, const FolderWorkList& workList, int threads, bool readAhead);
+    FolderReadAhead(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, int threads,
+                    bool readAhead);
     // Stops at once: nothing more starts, what was read ahead goes, idle threads end, and
     // a thread still in a call is left to end by itself.
     ~FolderReadAhead();

@@ -18,8 +18,8 @@ struct PollTiming {
     std::chrono::microseconds messagePassInterval{10000};
 };
 
-// Its file-system calls use no member: one that a server holds past the end of the window
-// touches nothing that went with it.
+// Its file-system calls use no member, so one made without a message pass serves the
+// reader threads alone, which share it.
 class WindowsSearchPlatform final : public SearchPlatform {
 public:
     explicit WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing = {});

@@ -71,8 +71,8 @@ enum class ScanPattern {
 
 // The calls from IsFolder to Scan touch the file system. They come from reader threads,
 // never from the window's, several at once, and one may still be running long after its
-// search ended (a server that stopped answering): they use nothing of the platform object
-// that may go before them, or the platform outlives every such call.
+// search ended (a server that stopped answering): the threads share the object they call,
+// which must not use anything that may go before it.
 class SearchPlatform {
 public:
     virtual ~SearchPlatform() = default;

@@ -56,7 +56,7 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
     root.textNamesIt = root.textNamesIt && root.wide == typed;
 
     // The reader and any threads it started end with the tree, however the walk ends.
-    reader_.emplace(*files_, workList_, readAheadChoice_);
+    reader_.emplace(files_, workList_, readAheadChoice_);
     ScopeExit endReader([this] {
         AddUp(readAheadFigures_, reader_->Figures());
         reader_.reset();

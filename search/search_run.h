@@ -3,6 +3,7 @@
 // through the folder work list, and each folder's drawing files become result lines.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@
 
 class SearchRun {
 public:
-    SearchRun(SearchWindow& window, SearchPlatform& platform, ResultList& results)
-        : window_(window), platform_(platform), results_(results) {}
+    // `files` makes the file-system calls, on reader threads that share it: a call that a
+    // server holds until after the run (and its window) went still has it when it returns.
+    SearchRun(SearchWindow& window, SearchPlatform& platform, std::shared_ptr<SearchPlatform> files,
+              ResultList& results)
+        : window_(window), platform_(platform), files_(std::move(files)), results_(results) {}
 
     // What the Start button does. A Start that arrives while a search runs (through the
     // message pass of that search) is ignored: it would clear the work list under it.
@@ -36,9 +40,9 @@ public:
     // How long the walk waits for a reader thread between two of its polls. A test that
     // counts polls lengthens it, so that only a call that really hangs adds polls of its own.
     void SetWaitSlice(std::chrono::microseconds slice) { waitSlice_ = slice; }
-    // The file-system calls go to `files` instead of the platform the run was made with
-    // (a stand-in for a server, in tests and benchmarks). Not during a search.
-    void UseFileSystemOf(SearchPlatform& files) { files_ = &files; }
+    // The file-system calls go to `files` from now on (a stand-in for a server, in tests and
+    // benchmarks). Not during a search.
+    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { files_ = std::move(files); }
 
     using Entries = std::vector<DirectoryEntry>;
 
@@ -71,7 +75,7 @@ private:
 
     SearchWindow& window_;
     SearchPlatform& platform_;
-    SearchPlatform* files_ = &platform_;
+    std::shared_ptr<SearchPlatform> files_;
     ResultList& results_;
     FolderWorkList workList_;  // the folders of the tree being walked, in the walk's order
     bool aborted_ = false;

@@ -47,7 +47,7 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
                 std::chrono::microseconds waitSlice = ReaderWait{}.slice) {
     ByteCollation collation;
     ResultList results{collation};
-    SearchRun run{platform, platform, results};
+    SearchRun run{platform, platform, Borrowed(platform), results};
     run.SetReadAhead(choice);
     run.SetWaitSlice(waitSlice);
     platform.statusTexts.clear();

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/forwarding_platform.h"
 #include "scripted_search.h"
 #include "search/read_ahead.h"
 #include "search/search_run.h"
@@ -43,7 +46,7 @@ std::string Searching(std::string_view folder) {
 }
 
 struct Search {
-    explicit Search(ScriptedSearch& platform) : run(platform, platform, results) {}
+    explicit Search(ScriptedSearch& platform) : run(platform, platform, Borrowed(platform), results) {}
     std::vector<std::string> Paths() const { return ListedPaths(results); }
 
     ByteCollation collation;
@@ -185,6 +188,90 @@ TEST(BlockedFolder, ThreadsLeftInCallsAreBoundedAndANewSearchWaitsForOneToEnd) {
     EXPECT_TRUE(ThreadsBackTo(threadsBefore));
     EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0);
     EXPECT_EQ(searchWithEscAfter(1000000).size(), 4u);
+}
+
+
+// The file system as the window holds it, with a note of each object alive: a call that
+// comes to one already destroyed is noted (a sanitizer reports it before it arrives).
+class OwnedFileSystem final : public ForwardingPlatform {
+public:
+    explicit OwnedFileSystem(SearchPlatform& system) : ForwardingPlatform(system) {
+        std::lock_guard lock(mutex_);
+        alive_.insert(this);
+    }
+    ~OwnedFileSystem() override {
+        std::lock_guard lock(mutex_);
+        alive_.erase(this);
+    }
+    bool IsFolder(const std::u16string& path) override { return Check(), ForwardingPlatform::IsFolder(path); }
+    bool OnNetworkDrive(const std::u16string& folder) override {
+        return Check(), ForwardingPlatform::OnNetworkDrive(folder);
+    }
+    std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
+        return Check(), ForwardingPlatform::IdentityOf(folder);
+    }
+    std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override {
+        return Check(), ForwardingPlatform::Scan(folder, pattern);
+    }
+
+    static inline std::atomic<bool> calledWhenGone{false};
+
+private:
+    void Check() const {
+        std::lock_guard lock(mutex_);
+        if (alive_.count(this) == 0) calledWhenGone = true;
+    }
+    static inline std::mutex mutex_;
+    static inline std::set<const OwnedFileSystem*> alive_;
+};
+
+// What the main window holds: the search, and the file system its reader threads share.
+struct SearchOwner {
+    explicit SearchOwner(ScriptedSearch& window)
+        : files(std::make_shared<OwnedFileSystem>(window)), run(window, window, files, results) {}
+    std::shared_ptr<OwnedFileSystem> files;
+    ByteCollation collation;
+    ResultList results{collation};
+    SearchRun run;
+};
+
+// The program ends while a reader thread waits in a call: the window, and with it the
+// search, goes before the call returns. The call then goes on (the box's folder test asks
+// next whether the folder lies on a server, a link's check asks the identity of each folder
+// above) and must find what it uses still there.
+TEST(BlockedFolder, ACallThatReturnsAfterTheWindowWentTouchesNothingOfIt) {
+    struct Case {
+        const char* call;
+        std::u16string blocked;
+    };
+    for (const Case& c : {Case{"the box's folder test", u"C:\\T\\"}, Case{"a link's identity", u"C:\\U\\"},
+                          Case{"a directory search", u"C:\\T\\b\\"}}) {
+        SCOPED_TRACE(c.call);
+        ScriptedSearch system;
+        Tree(system);
+        system.folders[u"C:\\U\\"] = {};
+        system.folders[u"C:\\T\\"].push_back({u"l", kDirectory | kReparsePoint, 0});
+        system.links[u"C:\\T\\l\\"] = u"C:\\U\\";
+        system.blockedFolders = {c.blocked};
+        system.callsToBlock = 1;
+        system.onMessagePass = [&system] { system.endRequested = system.BlockedCalls() > 0; };
+        OwnedFileSystem::calledWhenGone = false;
+
+        auto owner = std::make_unique<SearchOwner>(system);
+        owner->run.Run();
+        ASSERT_TRUE(owner->run.Aborted());
+        ASSERT_EQ(FolderReadAhead::LeftInCalls(), 1);
+        const std::weak_ptr<OwnedFileSystem> files = owner->files;
+        owner.reset();
+        EXPECT_FALSE(files.expired()) << "the thread in the call holds it";
+        system.Release();
+        for (int tries = 0; tries < 5000 && (FolderReadAhead::LeftInCalls() > 0 || !files.expired()); ++tries)
+            std::this_thread::sleep_for(1ms);
+
+        EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0) << "the call returned and its thread ended";
+        EXPECT_TRUE(files.expired()) << "the file system went with the thread";
+        EXPECT_FALSE(OwnedFileSystem::calledWhenGone);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/forwarding_platform.h"
 #include "search/search_run.h"
 
 struct ScriptedFile {

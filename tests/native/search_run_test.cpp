@@ -83,7 +83,7 @@ protected:
     ScriptedSearch platform;
     CaseBlindCollation collation;
     ResultList results{collation};
-    SearchRun run{platform, platform, results};
+    SearchRun run{platform, platform, Borrowed(platform), results};
 };
 
 TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {

@@ -15,6 +15,7 @@
 #include "base/cp932_convert_win.h"
 #include "bench/responsiveness.h"
 #include "bench/stalling_platform.h"
+#include "helper_thread.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "temp_folder.h"
@@ -43,7 +44,8 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    WindowsSearchPlatform system(nullptr);  // the file system as it is, for every other folder
+    // The file system as it is, for every other folder.
+    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
@@ -56,13 +58,14 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
                           Case{"the program asked to end 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
-        StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
-        form.UseFileSystemOf(files);
+        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        form.UseFileSystemOf(Borrowed(files));
 
-        // The status line, read from another thread 2 s into the search.
+        // The status line, read from another thread 2 s into the search (on a slow machine
+        // perhaps only after it: the join answers the read).
         std::wstring statusDuringStall;
         std::atomic<Clock::rep> endAsked{0};
-        std::thread statusReader([&, windowThread = GetCurrentThreadId()] {
+        HelperThread statusReader([&, windowThread = GetCurrentThreadId()] {
             std::this_thread::sleep_for(2s);
             statusDuringStall = remote::StatusBarText(form.StatusLine().Handle());
             if (!c.endInstead) return;
@@ -84,7 +87,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             longestWait = watch.LongestWait();
             escPressed = watch.EscPressed();
         }
-        statusReader.join();
+        statusReader.Join();
         application.ProcessMessages();
 
         EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);

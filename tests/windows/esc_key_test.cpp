@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/main_window.h"
@@ -164,7 +165,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     InitCommonControlsEx(&controls);
     const bool com = SUCCEEDED(OleInitialize(nullptr));  // the drag's
     winui::Application application;
-    WindowsSearchPlatform system(nullptr);
+    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
     MainWindow form;
     form.Show(SW_SHOW);
     form.FolderBox(1).SetWideText(tree.Path());
@@ -183,8 +184,8 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
         SetForegroundWindow(form.Handle());
         SetFocus(form.ResultLines().Handle());
         application.ProcessMessages();
-        StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
-        form.UseFileSystemOf(files);
+        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
+        form.UseFileSystemOf(Borrowed(files));
 
         window.firstLine = {12, form.ResultLines().LineHeight() / 2};
         ClientToScreen(window.list, &window.firstLine);

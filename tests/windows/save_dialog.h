@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "helper_thread.h"
 #include "remote_window.h"
 
 inline const std::wstring kDialogTitle = L"一覧を保存";
@@ -51,24 +51,19 @@ struct Answer {
 class DialogAnswerer {
 public:
     explicit DialogAnswerer(Answer answer) : thread_([this, answer] { Run(answer); }) {}
-    ~DialogAnswerer() { Join(); }
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
     // True once the dialog was answered as told and went away.
     bool Done() {
-        Join();
+        thread_.Join();
         return done_;
     }
 
 private:
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-
     void Run(const Answer& answer);
 
     std::atomic<bool> done_{false};
-    std::thread thread_;
+    HelperThread thread_;
 };
 

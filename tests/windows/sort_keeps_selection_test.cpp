@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,13 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    WindowsSearchPlatform system(nullptr);
+    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(tree.Path());
-    StallingPlatform files(system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
-    form.UseFileSystemOf(files);
+    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    form.UseFileSystemOf(Borrowed(files));
 
     SelectDuringSearch selecting{&form, &files, {}};
     SelectDuringSearch::current = &selecting;

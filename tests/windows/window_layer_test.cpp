@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 #include "app/result_list_control.h"
+#include "helper_thread.h"
 #include "remote_window.h"
 #include "results/collation_win.h"
 #include "winui/application.h"
@@ -87,13 +87,13 @@ TEST_F(WindowLayerTest, AnErrorFromAHandlerIsReportedAndTheProgramGoesOn) {
         if (++closes == 1) throw winui::UserError("\x8d\x73\x82\xf0\x91\x7d\x93\xfc\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1");
     };
     ReportSeen seen;
-    std::thread user([&] {
+    HelperThread user([&] {
         seen = AnswerReport(form.Handle());
         PostMessageW(form.Handle(), WM_CLOSE, 0, 0);  // the window still answers
     });
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
     application.Run(form, SW_SHOWNOACTIVATE);
-    user.join();
+    user.Join();
     EXPECT_EQ(seen.text, L"行を挿入できません") << "the error's text, from code page 932";
     EXPECT_TRUE(seen.hasIcon);
     EXPECT_EQ(closes, 2) << "the loop went on after the report";
@@ -104,13 +104,13 @@ TEST_F(WindowLayerTest, AnErrorFromOnShowIsReportedAndTheWindowStillComesUp) {
     form.onShow = [] { throw winui::UserError("show failed"); };
     ReportSeen seen;
     bool cameUp = false;
-    std::thread user([&] {
+    HelperThread user([&] {
         seen = AnswerReport(form.Handle());
         cameUp = remote::WaitUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }, 10s);
         PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
     });
     application.Run(form, SW_SHOWNOACTIVATE);
-    user.join();
+    user.Join();
     EXPECT_EQ(seen.text, L"show failed");
     EXPECT_FALSE(seen.ownerVisible) << "OnShow runs before the window comes up";
     EXPECT_TRUE(cameUp);
@@ -124,13 +124,13 @@ TEST_F(WindowLayerTest, AnInternalErrorIsReportedWithTheGeneralText) {
         throw std::length_error("folder work list is full");
     };
     ReportSeen seen;
-    std::thread user([&] {
+    HelperThread user([&] {
         seen = AnswerReport(form.Handle());
         PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
     });
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
     application.Run(form, SW_SHOWNOACTIVATE);
-    user.join();
+    user.Join();
     EXPECT_EQ(seen.text, L"予期しないエラーが発生しました");
 }
 

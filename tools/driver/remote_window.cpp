@@ -22,6 +22,17 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 namespace {
 
+// The longest a window is given to answer one message. A test's own thread may read a
+// window of the thread that waits for it: a send without a time-out would wait for ever.
+constexpr UINT kAnswerMilliseconds = 20000;
+
+// The window's answer to the message; 0 when none came in time.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kAnswerMilliseconds, &result)) return 0;
+    return static_cast<LRESULT>(result);
+}
+
 struct WindowSearch {
     DWORD processId;
     const wchar_t* className;
@@ -75,11 +86,11 @@ HWND FindTopWindow(const wchar_t* className, const wchar_t* caption) {
 
 std::wstring WindowText(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 20000, &length)) return {};
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMilliseconds, &length)) return {};
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                        20000, &copied);
+                        kAnswerMilliseconds, &copied);
     text.resize(copied);
     return text;
 }
@@ -91,7 +102,7 @@ std::wstring ClassName(HWND window) {
 }
 
 void SetWindowTextRemote(HWND window, const std::wstring& text) {
-    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 namespace {
@@ -116,7 +127,7 @@ LRESULT SendWithData(HWND list, UINT message, WPARAM wParam, Data& data, std::si
         if (extra) data.pszText = reinterpret_cast<wchar_t*>(remoteData + sizeof(Data));
     }
     if (!WriteProcessMemory(process.Get(), remoteData, &data, sizeof(Data), nullptr)) return 0;
-    LRESULT result = SendMessageW(list, message, wParam, reinterpret_cast<LPARAM>(remoteData));
+    LRESULT result = Send(list, message, wParam, reinterpret_cast<LPARAM>(remoteData));
     ReadProcessMemory(process.Get(), remoteData, &data, sizeof(Data), nullptr);
     if (extra) ReadProcessMemory(process.Get(), remoteData + sizeof(Data), extra->data(), extraBytes, nullptr);
     return result;
@@ -124,7 +135,7 @@ LRESULT SendWithData(HWND list, UINT message, WPARAM wParam, Data& data, std::si
 
 }  // namespace
 
-int ListCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+int ListCount(HWND list) { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::wstring ListLine(HWND list, int position) {
     constexpr std::size_t kMostCharacters = 4096;
@@ -145,7 +156,7 @@ std::vector<std::wstring> ListLines(HWND list) {
 }
 
 int ListSelected(HWND list) {
-    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 void SelectListLine(HWND list, int position) {
@@ -155,7 +166,7 @@ void SelectListLine(HWND list, int position) {
     SendWithData(list, LVM_SETITEMSTATE, static_cast<WPARAM>(position), item);
 }
 
-int ListTopLine(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)); }
+int ListTopLine(HWND list) { return static_cast<int>(Send(list, LVM_GETTOPINDEX, 0, 0)); }
 
 RECT ListLineRect(HWND list, int position) {
     RECT rect{};
@@ -165,7 +176,7 @@ RECT ListLineRect(HWND list, int position) {
 }
 
 POINT ListLinePoint(HWND list, int position) {
-    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
+    Send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
     RECT rect = ListLineRect(list, position);
     return {rect.left + 12, (rect.top + rect.bottom) / 2};
 }
@@ -181,11 +192,11 @@ std::wstring StatusBarText(HWND statusBar) {
     constexpr UINT kGetTextW = WM_USER + 13;        // SB_GETTEXTW
     KernelHandle process = OpenProcessOf(statusBar);
     if (!process.Valid()) return {};
-    std::size_t length = LOWORD(SendMessageW(statusBar, kGetTextLengthW, 0, 0));
+    std::size_t length = LOWORD(Send(statusBar, kGetTextLengthW, 0, 0));
     std::vector<wchar_t> text(length + 1);
     RemoteBuffer buffer(process.Get(), text.size() * sizeof(wchar_t));
     if (!buffer.Address()) return {};
-    SendMessageW(statusBar, kGetTextW, 0, reinterpret_cast<LPARAM>(buffer.Address()));
+    Send(statusBar, kGetTextW, 0, reinterpret_cast<LPARAM>(buffer.Address()));
     SIZE_T read = 0;
     if (!ReadProcessMemory(process.Get(), buffer.Address(), text.data(), text.size() * sizeof(wchar_t), &read))
         return {};

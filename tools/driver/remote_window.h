@@ -1,6 +1,8 @@
 #pragma once
 // Reading and driving the window of another process by messages, as automation tools do:
-// the tests and tools/run work the real program this way.
+// the tests and tools/run work the real program this way. Each message waits a limited
+// time for its answer, so that a test's thread never waits for ever on a window whose
+// thread waits for it; a read that gets no answer gives nothing.
 
 #include <windows.h>
 
