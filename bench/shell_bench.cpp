@@ -83,15 +83,32 @@ void PassMessagesFor(std::chrono::milliseconds time) {
     }
 }
 
+// Every line of a search of `folder` selected with Ctrl+A and dragged from the real window,
+// the shell's own calls naming the files. With no button down the drag ends as soon as it
+// has begun, so its whole time is the time until it begins.
+void DragEveryLineOf(MainWindow& window, winui::Application& application, const std::wstring& folder) {
+    window.FolderBox(1).SetWideText(folder);
+    window.StartSearch();
+    application.ProcessMessages();
+    window.ResultLines().SelectAll();
+    const Clock::time_point start = Clock::now();
+    window.DragSelectedFiles();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("drag of every line of the window (%zu selected), until it begins ms: %.1f\n",
+                window.ResultLines().SelectedCount(), ms);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::size_t lines = 245000;
     auto hold = 3000ms;
+    std::wstring manyLinesFolder;  // a folder of many drawings, dragged through the real window
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::wstring option = argv[i];
         if (option == L"--lines") lines = static_cast<std::size_t>(_wtoi(argv[i + 1]));
         if (option == L"--hold") hold = std::chrono::milliseconds(_wtoi(argv[i + 1]));
+        if (option == L"--drag-folder") manyLinesFolder = argv[i + 1];
     }
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
@@ -169,6 +186,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("drag of %zu lines, until it begins ms: %.1f\n", lines, ms);
     std::printf("drag of %zu lines, with the shell's item list: %s\n", lines, drag.withShellItemList ? "yes" : "no");
     window.UseShellOf(SystemShellCalls());
+    if (!manyLinesFolder.empty()) DragEveryLineOf(window, application, manyLinesFolder);
     OleUninitialize();
     return 0;
 }

@@ -228,7 +228,13 @@ int VirtualList::Selected() const { return NextLine(-1, LVNI_SELECTED); }
 
 std::vector<std::size_t> VirtualList::SelectedPositions() const {
     std::vector<std::size_t> positions;
-    positions.reserve(SelectedCount());
+    const std::size_t selected = SelectedCount();
+    positions.reserve(selected);
+    // Ctrl+A over a quarter of a million lines: no message a line.
+    if (selected == shownCount_) {
+        for (std::size_t position = 0; position < selected; ++position) positions.push_back(position);
+        return positions;
+    }
     for (int position = Selected(); position >= 0; position = NextLine(position, LVNI_SELECTED))
         positions.push_back(static_cast<std::size_t>(position));
     return positions;

@@ -45,7 +45,8 @@ public:
     int Count() const { return static_cast<int>(shownCount_); }
     // The first selected position, or -1 when no line is selected.
     int Selected() const;
-    // Every selected position, in list order: one message a line, so only when they are used.
+    // Every selected position, in list order: one message a selected line (none when all
+    // are), so only when they are used.
     std::vector<std::size_t> SelectedPositions() const;
     std::size_t SelectedCount() const;
     // The line with the focus rectangle, or -1 for none.

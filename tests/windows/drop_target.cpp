@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "key_input.h"
+
 #include "base/handles_win.h"
 #include "remote_window.h"
 

@@ -68,15 +68,6 @@ public:
     Dropped dropped;
 };
 
-inline void SendMouse(DWORD flags, int dx = 0, int dy = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    SendInput(1, &input, sizeof(input));
-}
-
 // Drags the list's selected lines from the line at `position` onto a drop target of this
 // process, as a hand would: the button goes down over the target, the list is told a drag
 // begins, and another thread moves the pointer a little and lets the button go. `pass`

@@ -27,15 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void SendMouse(DWORD flags, int dx = 0, int dy = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    SendInput(1, &input, sizeof(input));
-}
-
 // Esc pressed, held a moment as a hand holds it, and let go.
 void PressEsc() {
     SendEscKey(true);

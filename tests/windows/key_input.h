@@ -1,5 +1,5 @@
 #pragma once
-// Keys pressed as a user presses them, through the system's input queue.
+// Keys pressed and the mouse moved as a user does, through the system's input queue.
 
 #include <windows.h>
 
@@ -11,3 +11,6 @@ void PressKey(WORD key);
 
 // The same with Shift held down.
 void PressKeyWithShift(WORD key);
+
+// A mouse button or a move (by dx, dy pixels), as the mouse gives it.
+void SendMouse(DWORD flags, int dx = 0, int dy = 0);

@@ -195,18 +195,27 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines)
     EXPECT_EQ(remote::ListLine(list.Handle(), 99), L"line 99");
 }
 
+// The result list shown in the list on a form of its own, lines in a fixed order.
+struct ResultsOnAForm {
+    ResultsOnAForm() {
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+        list.Create(form.Handle(), {0, 0, 280, 150});
+    }
+    TestForm form;
+    winui::VirtualList list;
+    FixedOrder order;
+    ResultList results{order};
+    ResultListControl listed{results, list, nullptr};
+};
+
 // Lines selected while a search adds them (Ctrl+click, Shift+click) are the files the
 // user chose: when the end of the search puts the list in order, the selection, the focus
 // and the anchor of the next Shift+click go with them, also to lines below the view.
 TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsSorted) {
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    TestForm form;
-    winui::VirtualList list;
-    list.Create(form.Handle(), {0, 0, 280, 150});
-    FixedOrder order;
-    ResultList results(order);
-    ResultListControl listed(results, list, nullptr);
+    ResultsOnAForm shown;
+    winui::VirtualList& list = shown.list;
+    ResultList& results = shown.results;
     // Added backwards: the sort turns the list round.
     constexpr int kLines = 200;
     auto lineAt = [](int i) {
@@ -248,15 +257,10 @@ TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsS
 // came after would open the line that the sort moved under the pointer, a file the user
 // never saw there: it opens nothing. One wholly before or after opens its line.
 TEST_F(WindowLayerTest, ADoubleClickAcrossTheSortOpensNothingAndOneAfterItOpensItsLine) {
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    TestForm form;
-    form.Show(SW_SHOWNOACTIVATE);
-    winui::VirtualList list;
-    list.Create(form.Handle(), {0, 0, 280, 150});
-    FixedOrder order;
-    ResultList results(order);
-    ResultListControl listed(results, list, nullptr);
+    ResultsOnAForm shown;
+    shown.form.Show(SW_SHOWNOACTIVATE);
+    winui::VirtualList& list = shown.list;
+    ResultList& results = shown.results;
     for (const char* line : {"c", "b", "a"}) results.Add({line, 0, u""});
     std::vector<std::wstring> opened;
     list.OnOpenLine = [&](int position) { opened.push_back(remote::ListLine(list.Handle(), position)); };
