@@ -58,6 +58,8 @@ public:
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
     void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.UseFileSystemOf(std::move(files)); }
+    // What the last search's reader threads did (for the benchmark).
+    const ReadAheadFigures& SearchReadAhead() const { return search_.ReadAhead(); }
     // Opening a line, showing it in its folder and dragging lines call `calls` (a test's
     // stand-ins for a volume or a server).
     void UseShellOf(ShellCalls calls) { shell_ = std::move(calls); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bench/cpu_times.h"
 #include "tests/windows/key_input.h"
 
 namespace {
@@ -61,5 +62,6 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         Sleep(1);
     }
     if (escDown) SendEscKey(false);
+    cpuSeconds_ = ThisThreadCpuSeconds();
     finished_ = true;
 }

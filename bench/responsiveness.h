@@ -29,6 +29,9 @@ public:
     std::size_t PeakPrivateBytes() const { return peakPrivate_.load(); }
     // When Esc went down, or Clock::time_point{} when it did not.
     Clock::time_point EscPressed() const { return Clock::time_point(Clock::duration(escPressed_.load())); }
+    // The CPU time of the watching thread itself, all of it, once Stop returned: part of the
+    // process's, and no part of the search's.
+    double CpuSeconds() const { return cpuSeconds_.load(); }
 
 private:
     void Watch(HWND window, std::chrono::milliseconds escAfter);
@@ -38,5 +41,6 @@ private:
     std::atomic<long long> longestWait_{0};
     std::atomic<Clock::rep> escPressed_{0};
     std::atomic<std::size_t> peakPrivate_{0};
+    std::atomic<double> cpuSeconds_{0};
     std::thread thread_;
 };

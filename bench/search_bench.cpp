@@ -1,20 +1,25 @@
 // Measures a search over one folder tree, against the bare directory walk it rests on.
-//   search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS]
+//   search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS] [--server-pid N] [--x-pid N]
 //   search_bench --list-cost [LINES]   the result list alone, as it grows
 // Prints one figure a line, "name: value", medians over N runs with the cache warm; the
 // search's cost against the walk is the median of N walk-then-search pairs, each printed.
 // --stall makes the tree's own folder answer its directory search only after SECONDS, as
 // a file server that stops answering does, and measures the window during that wait.
+// Each walk and search also measures CPU time: of the walking thread (the window's, in the
+// search), of the search's reader threads, and with the Linux pids given, of Wine's server
+// and of the X server, which under Wine work for the threads' calls.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/cp932_convert_win.h"
 #include "bench/bare_walk.h"
+#include "bench/cpu_times.h"
 #include "bench/list_cost.h"
 #include "bench/literal_search.h"
 #include "bench/stalling_platform.h"
@@ -39,6 +44,7 @@ struct Options {
     bool esc = false;
     int stallSeconds = 0;
     std::size_t listCostLines = 0;
+    LinuxPids pids;
 };
 
 Options ReadOptions(int argc, wchar_t** argv) {
@@ -49,6 +55,8 @@ Options ReadOptions(int argc, wchar_t** argv) {
         else if (argument == L"--literal") options.literal = true;
         else if (argument == L"--esc") options.esc = true;
         else if (argument == L"--stall" && i + 1 < argc) options.stallSeconds = std::max(1, _wtoi(argv[++i]));
+        else if (argument == L"--server-pid" && i + 1 < argc) options.pids.server = std::wcstoul(argv[++i], nullptr, 10);
+        else if (argument == L"--x-pid" && i + 1 < argc) options.pids.x = std::wcstoul(argv[++i], nullptr, 10);
         else if (argument == L"--list-cost") {
             options.listCostLines = 250000;
             if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
@@ -58,6 +66,53 @@ Options ReadOptions(int argc, wchar_t** argv) {
     }
     if (!options.folder.empty() && options.folder.back() != L'\\') options.folder += L'\\';
     return options;
+}
+
+// Each run's CPU seconds of one stretch of work, by whom.
+struct CpuRuns {
+    std::vector<double> thread, readers, watch, server, x;
+    bool serverKnown = true, xKnown = true;
+
+    void Add(const CpuSpent& spent, double watchSeconds = 0) {
+        thread.push_back(spent.thread);
+        readers.push_back(spent.otherThreads - watchSeconds);
+        watch.push_back(watchSeconds);
+        serverKnown = serverKnown && spent.server.has_value();
+        xKnown = xKnown && spent.x.has_value();
+        server.push_back(spent.server.value_or(0));
+        x.push_back(spent.x.value_or(0));
+    }
+};
+
+void PrintSeconds(const char* name, const std::vector<double>& values, bool known = true) {
+    if (!known || values.empty()) {
+        std::printf("%s: not available\n", name);
+        return;
+    }
+    std::printf("%s: %.2f (each run:", name, Median(values));
+    for (double value : values) std::printf(" %.2f", value);
+    std::printf(")\n");
+}
+
+void PrintCpu(const CpuRuns& walk, const CpuRuns& search) {
+    PrintSeconds("bare walk cpu s, thread", walk.thread);
+    PrintSeconds("bare walk cpu s, other threads", walk.readers);
+    PrintSeconds("bare walk cpu s, wineserver", walk.server, walk.serverKnown);
+    PrintSeconds("bare walk cpu s, X server", walk.x, walk.xKnown);
+    PrintSeconds("search cpu s, window thread", search.thread);
+    PrintSeconds("search cpu s, reader threads", search.readers);
+    PrintSeconds("search cpu s, watching thread", search.watch);
+    PrintSeconds("search cpu s, wineserver", search.server, search.serverKnown);
+    PrintSeconds("search cpu s, X server", search.x, search.xKnown);
+}
+
+void PrintHandOvers(const ReadAheadFigures& figures) {
+    std::printf("search reader threads: %d\n", figures.inFlight);
+    std::printf("search hand-overs to the walk: %zu\n", figures.handOvers);
+    std::printf("search walk sleeps: %zu\n", figures.walkSleeps);
+    std::printf("search batches asked of the readers: %zu\n", figures.batchesAsked);
+    std::printf("search folders read ahead: %zu\n", figures.foldersReadAhead);
+    std::printf("search folders waited for: %zu\n", figures.waits);
 }
 
 }  // namespace
@@ -84,7 +139,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     WalkCount count = BareWalk(options.folder);  // warms the cache
-    WindowSearchBench window;
+    WindowSearchBench window(options.pids);
     // The window's first search: a later one in the same window must not be slower.
     const double firstSearch = window.Search(options.folder).seconds;
 
@@ -92,11 +147,15 @@ int wmain(int argc, wchar_t** argv) {
     WindowSearchResult last;
     std::vector<double> longestWaits;  // each run's, ms
     std::size_t peakPrivate = 0;
+    CpuRuns walkCpu, searchCpu;
     for (int run = 0; run < options.runs; ++run) {
+        const CpuWatch cpu(options.pids);
         Clock::time_point start = Clock::now();
         count = BareWalk(options.folder);
         walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        walkCpu.Add(cpu.Spent());
         last = window.Search(options.folder);
+        searchCpu.Add(last.cpu, last.watchCpuSeconds);
         searchTimes.push_back(last.seconds);
         ratios.push_back(last.seconds / walkTimes.back());
         std::printf("walk then search, pair %d s: %.3f %.3f (%.2f)\n", run + 1, walkTimes.back(), last.seconds,
@@ -121,6 +180,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("longest message wait of each run ms:");
     for (double wait : longestWaits) std::printf(" %.1f", wait);
     std::printf("\n");
+    PrintCpu(walkCpu, searchCpu);
+    PrintHandOvers(last.readAhead);
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);

@@ -35,7 +35,7 @@ std::size_t LineBytes(HWND list) {
 
 }  // namespace
 
-WindowSearchBench::WindowSearchBench() {
+WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -61,11 +61,15 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
     application->ProcessMessages();
 
     WindowSearchResult result;
+    const CpuWatch cpu(pids_);  // the watching thread's time counts whole, to be taken out
     ResponsivenessWatch watch(window->Handle(), escAfter);
     Clock::time_point start = Clock::now();
     window->StartSearch();
     Clock::time_point end = Clock::now();
     watch.Stop();
+    result.cpu = cpu.Spent();
+    result.watchCpuSeconds = watch.CpuSeconds();
+    result.readAhead = window->SearchReadAhead();
 
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.longestWait = watch.LongestWait();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/cpu_times.h"
+#include "search/read_ahead.h"
 #include "search/search_ports.h"
 
 struct WindowSearchResult {
@@ -17,11 +19,15 @@ struct WindowSearchResult {
     std::size_t peakPrivateBytes = 0;           // the most private memory seen during the search
     double escToFinishSeconds = -1;             // when Esc was pressed during the search
     bool finished = false;                      // the finishing text was shown
+    CpuSpent cpu;                               // from the click to the finishing text
+    double watchCpuSeconds = 0;                 // the watching thread's share of cpu.otherThreads
+    ReadAheadFigures readAhead;
 };
 
 class WindowSearchBench {
 public:
-    WindowSearchBench();
+    // With `pids`, each search measures the CPU time of those processes too.
+    explicit WindowSearchBench(LinuxPids pids = {});
     ~WindowSearchBench();
     WindowSearchBench(const WindowSearchBench&) = delete;
     WindowSearchBench& operator=(const WindowSearchBench&) = delete;
@@ -31,4 +37,7 @@ public:
                               std::chrono::milliseconds escAfter = std::chrono::milliseconds(0));
     // The window's searches make their file-system calls through `files` from now on.
     void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
+
+private:
+    LinuxPids pids_;
 };

@@ -114,7 +114,10 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
             --leftInCalls;
             return;
         }
-        if (call || s.jobs.WalkShouldWake()) s.workDone.notify_all();
+        if (call || s.jobs.WalkShouldWake()) {
+            ++s.figures.handOvers;
+            s.workDone.notify_all();
+        }
         s.workArrived.notify_all();
     }
 }
@@ -209,6 +212,7 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
         std::lock_guard lock(shared_->mutex);
         for (auto& [asked, folder] : unplanned)
             if (shared_->jobs.AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
+        ++shared_->figures.batchesAsked;
     }
     shared_->workArrived.notify_all();
 }
@@ -216,6 +220,7 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
 bool FolderReadAhead::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& answered,
                               const ReaderWait& wait) {
     for (bool first = true; !answered(); first = false) {
+        ++shared_->figures.walkSleeps;
         if (shared_->workDone.wait_for(lock, wait.slice, answered)) return true;
         lock.unlock();
         StartWanted();  // threads that ended searches left in calls may have ended since

@@ -37,6 +37,11 @@ struct ReadAheadFigures {
     std::size_t waits = 0;           // folders the walk reached while their search was still running
     std::size_t peakEntries = 0;     // entries read ahead and not yet taken, at most
     std::size_t peakBytes = 0;       // and their bytes, names included
+    // The threads' hand-overs, each a wake-up of a sleeping thread (under Wine a round trip
+    // to its server for both threads):
+    std::size_t handOvers = 0;       // a reader woke the walk waiting for its folder or call
+    std::size_t walkSleeps = 0;      // the walk slept waiting for a reader (woken or at its slice's end)
+    std::size_t batchesAsked = 0;    // the walk woke the readers for folders it asked for
 };
 
 // How the walk waits for a reader thread: in slices, with its poll between them.

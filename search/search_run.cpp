@@ -14,6 +14,9 @@ void AddUp(ReadAheadFigures& total, const ReadAheadFigures& tree) {
     total.waits += tree.waits;
     total.peakEntries = std::max(total.peakEntries, tree.peakEntries);
     total.peakBytes = std::max(total.peakBytes, tree.peakBytes);
+    total.handOvers += tree.handOvers;
+    total.walkSleeps += tree.walkSleeps;
+    total.batchesAsked += tree.batchesAsked;
 }
 
 bool IsDrawingFile(const DirectoryEntry& entry) {
