@@ -165,17 +165,24 @@ TEST(BlockedFolder, ThreadsLeftInCallsAreBoundedAndANewSearchWaitsForOneToEnd) {
     ScriptedSearch platform;
     Tree(platform);
     platform.blockedFolders = {u"C:\\T\\"};  // the box's folder test already hangs
-    const auto searchWithEscAfter = [&platform](int passes) {
+    // Esc after `passes` message passes, once `heldCalls` calls are held: on a busy machine
+    // the search's reader may not have reached its call by the second pass. Ten seconds
+    // without them end the wait all the same.
+    const auto searchWithEscAfter = [&platform](int passes, int heldCalls = 0) {
         int passesSoFar = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         platform.onMessagePass = [&passesSoFar] { ++passesSoFar; };
-        platform.escHeld = [&passesSoFar, passes] { return passesSoFar >= passes; };
+        platform.escHeld = [&passesSoFar, passes, heldCalls, giveUp, &platform] {
+            return passesSoFar >= passes &&
+                   (platform.BlockedCalls() >= heldCalls || std::chrono::steady_clock::now() > giveUp);
+        };
         platform.statusTexts.clear();
         Search search(platform);
         search.run.Run();
         return search.Paths();
     };
     for (int left = 1; left <= FolderReadAhead::kMostLeftInCalls; ++left) {
-        ASSERT_TRUE(searchWithEscAfter(2).empty());
+        ASSERT_TRUE(searchWithEscAfter(2, left).empty());
         ASSERT_EQ(FolderReadAhead::LeftInCalls(), left);
     }
     const int callsBefore = platform.FileCalls();
