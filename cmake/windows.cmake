@@ -16,6 +16,7 @@ endif()
 
 add_library(quillmere_windows STATIC
   base/cp932_convert_win.cpp
+  base/detached_thread_win.cpp
   base/long_path_win.cpp
   base/temporary_file_win.cpp
   search/search_platform_win.cpp

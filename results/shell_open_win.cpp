@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "base/cp932_convert_win.h"
-#include "base/handles_win.h"
+#include "base/detached_thread_win.h"
 #include "base/long_path_win.h"
 #include "func/utf16.h"
 #include "results/shell_path.h"
@@ -40,19 +40,12 @@ void ShowInExplorer(const std::wstring& shellPath) {
 // may wait there for Explorer to start or for a server, and on the window's thread that
 // call can wait for messages to windows that the very same thread would have to answer.
 bool RunOnOwnThread(std::function<void()> work) {
-    auto owned = std::make_unique<std::function<void()>>(std::move(work));
-    auto run = [](void* parameter) -> DWORD {
-        std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(parameter));
+    return RunDetached([work = std::move(work)]() mutable {
         const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
-        (*task)();
-        task.reset();  // what it holds goes while COM is still there
+        work();
+        work = nullptr;  // what it holds goes while COM is still there
         if (com) CoUninitialize();
-        return 0;
-    };
-    KernelHandle thread(CreateThread(nullptr, 0, run, owned.get(), 0, nullptr));
-    if (!thread.Valid()) return false;
-    static_cast<void>(owned.release());  // the thread frees it
-    return true;
+    });
 }
 
 }  // namespace

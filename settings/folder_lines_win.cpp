@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/cp932_convert_win.h"
-#include "base/handles_win.h"
+#include "base/detached_thread_win.h"
 #include "settings/short_form_shape.h"
 
 namespace {
@@ -31,29 +31,24 @@ struct Lookup {
     FolderLookups lookups;
 };
 
-DWORD WINAPI LookUp(void* parameter) {
-    std::unique_ptr<Lookup> lookup(static_cast<Lookup*>(parameter));
+void LookUp(Lookup& lookup) {
     std::optional<std::string> line;
     try {
         line =
-            FolderLineFor(lookup->boxText, lookup->loadedLine, lookup->lookups.shortFormOf, lookup->lookups.longFormOf);
+            FolderLineFor(lookup.boxText, lookup.loadedLine, lookup.lookups.shortFormOf, lookup.lookups.longFormOf);
     } catch (...) {
         // The close writes the line it can make without the file system.
     }
-    Answers& answers = *lookup->answers;
+    Answers& answers = *lookup.answers;
     AcquireSRWLockExclusive(&answers.lock);
-    answers.lines[lookup->box] = std::move(line);
+    answers.lines[lookup.box] = std::move(line);
     --answers.pending;
     ReleaseSRWLockExclusive(&answers.lock);
     WakeAllConditionVariable(&answers.answered);
-    return 0;
 }
 
 bool StartLookup(std::unique_ptr<Lookup> lookup) {
-    KernelHandle thread(CreateThread(nullptr, 0, &LookUp, lookup.get(), 0, nullptr));
-    if (!thread.Valid()) return false;
-    static_cast<void>(lookup.release());  // the thread frees it
-    return true;
+    return RunDetached([lookup = std::shared_ptr<Lookup>(std::move(lookup))] { LookUp(*lookup); });
 }
 
 // The line without a call to the file system.
