@@ -14,6 +14,7 @@
 #include "results/file_drag_win.h"
 #include "results/result_path_win.h"
 #include "results/shell_open_win.h"
+#include "search/search_texts.h"
 #include "settings/folder_line_win.h"
 #include "settings/folder_lines_win.h"
 #include "settings/settings_file_win.h"
@@ -22,6 +23,7 @@
 #include "winui/clipboard.h"
 #include "winui/dpi.h"
 #include "winui/drag_source.h"
+#include "winui/error_boundary.h"
 #include "winui/font.h"
 #include "winui/monitors.h"
 #include "winui/popup_menu.h"
@@ -110,12 +112,6 @@ void MainWindow::CreateControls() {
     startButton_.OnClick = [this] { StartSearch(); };
     ApplyControlFonts(fonts_);
     browseDialog_ = BrowseDialogDesign();
-    // A close during a search ends the program once the search returns; one that waits
-    // for a folder returns at once then.
-    platform_.SetEndRequested([] {
-        winui::Application* application = winui::Application::Current();
-        return application && application->Terminated();
-    });
 }
 
 MainWindow::Fonts MainWindow::FontsForDpi() const {
@@ -164,6 +160,7 @@ void MainWindow::OnResize(int clientWidth, int clientHeight) {
     topPanel_.SetBounds({0, 0, clientWidth, panelHeight});
     statusLine_.SetBounds({0, clientHeight - statusHeight, clientWidth, statusHeight});
     resultLines_.SetBounds({0, panelHeight, clientWidth, std::max(0, clientHeight - panelHeight - statusHeight)});
+    search_.SetLinesShownAtOnce(resultLines_.LinesInView());
 }
 
 int MainWindow::Scaled(int designed) const { return ScaledToDpi(designed, Dpi()); }
@@ -184,11 +181,17 @@ void MainWindow::OnShow() {
     statusLine_.RepaintAtOnce();
 }
 
+void MainWindow::OnClose() {
+    // The program ends without waiting for the search's end or its sort.
+    search_.End();
+    SaveSettings(settingsPath_);
+}
+
 void MainWindow::OnEndSession() {
     // Signing out ends the program without a close: the settings are kept as a close keeps
-    // them, and a running search stops at its next folder.
+    // them, and a running search ends.
+    search_.End();
     SaveSettings(settingsPath_);
-    search_.Abort();
 }
 
 void MainWindow::LoadSettings(const std::wstring& path) {
@@ -236,20 +239,64 @@ void MainWindow::BrowseForFolder(int box) {
 }
 
 void MainWindow::StartSearch() {
-    if (!search_.Running()) platform_.ForgetEscPress();
-    // Lines found show once the handler ends, however it ends; so does the last searching
-    // text, which names the folder where an error stopped it.
-    ScopeExit showPending([this] {
-        resultLines_.ShowPendingLines();  // false only with an error already on its way
+    if (search_.Running()) return;
+    FolderBoxTexts boxes;
+    for (int box = 1; box <= kFolderBoxCount; ++box)
+        boxes[static_cast<std::size_t>(box - 1)] = std::u16string(AsU16(FolderBox(box).WideText()));
+    results_.Clear();
+    search_.SetLinesShownAtOnce(resultLines_.LinesInView());
+    search_.Start(std::move(boxes));
+}
+
+void MainWindow::ShowSearchProgress() {
+    if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+    statusLine_.PaintPendingArea();
+    try {
+        resultLines_.LineAppended();  // those that land in view at once
+        resultLines_.ShowPendingLinesOrThrow(false);
+    } catch (...) {
+        // A list with no room for more lines ends the search where it is, unsorted; the
+        // status line names the folder it stopped in.
+        search_.End();
         statusLine_.ShowPendingTextNow();
-    });
-    search_.Run();
+        throw;
+    }
+    if (static_cast<std::size_t>(resultLines_.Count()) < results_.Count()) search_.NoteLinesLeftForLater();
+}
+
+void MainWindow::FinishSearch(ResultList::Order order) {
+    if (orderHolds_ > 0) {
+        heldOrder_ = std::move(order);
+        return;
+    }
+    search_.Ended();
+    if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+    results_.TakeOrder(std::move(order));
+    // Every line shows, however the handover ends; the finishing text only when they do.
+    ScopeExit showPending([this] { statusLine_.ShowPendingTextNow(); });
     resultLines_.ShowPendingLinesOrThrow();
+    statusLine_.SetSimpleText(kFinishedText);
+    statusLine_.RepaintAtOnce();
+}
+
+void MainWindow::SearchFailed(std::exception_ptr error) {
+    search_.Ended();
+    if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+    resultLines_.ShowPendingLines();
+    statusLine_.ShowPendingTextNow();
+    std::rethrow_exception(error);
+}
+
+MainWindow::OrderHold::~OrderHold() {
+    if (--window_.orderHolds_ > 0 || !window_.heldOrder_) return;
+    ResultList::Order order = std::move(*window_.heldOrder_);
+    window_.heldOrder_.reset();
+    winui::CallReportingErrors([&] { window_.FinishSearch(std::move(order)); });
 }
 
 void MainWindow::OnEscapePressed() {
     // Esc stops a search, whichever control has the focus.
-    if (search_.Running()) platform_.NoteEscPressed();
+    if (search_.Running()) search_.Stop();
 }
 
 std::optional<std::wstring> MainWindow::PathAt(int position) const {
@@ -304,6 +351,7 @@ void MainWindow::CopySelectedPaths() {
 }
 
 void MainWindow::DragSelectedFiles() {
+    OrderHold hold(*this);
     std::vector<std::wstring> paths = SelectedPaths();
     if (paths.empty()) return;
     const FileDrag drag = PrepareFileDrag(std::move(paths), shell_, kDragNamingWait);
@@ -314,6 +362,7 @@ void MainWindow::DragSelectedFiles() {
 }
 
 void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
+    OrderHold hold(*this);
     enum Command { kOpen = 1, kShowInFolder, kCopyPaths, kSaveList };
     const bool onLine = PathAt(position).has_value();
     const std::size_t selected = resultLines_.SelectedCount();
@@ -339,26 +388,6 @@ void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
 }
 
 void MainWindow::SaveListAs(const std::vector<std::size_t>& positions) {
+    OrderHold hold(*this);
     SaveListWithDialog(Handle(), results_, positions);
-}
-
-std::u16string MainWindow::BoxText(int number) { return std::u16string(AsU16(FolderBox(number).WideText())); }
-
-void MainWindow::ShowStatus(std::string_view text, StatusPaint paint) {
-    statusLine_.SetSimpleText(text);
-    if (paint == StatusPaint::kRepaintAtOnce)
-        statusLine_.RepaintAtOnce();
-    else
-        statusLine_.PaintPendingArea();
-}
-
-void MainWindow::PassMessages() {
-    winui::Application* application = winui::Application::Current();
-    // Messages that are waiting already are answered before the new lines are handed
-    // over: under Wine the list repaints its scroll bar at once, 10 to 40 ms while a
-    // search keeps its server busy.
-    if (application) application->ProcessMessages();
-    resultLines_.ShowPendingLinesOrThrow(false);
-    statusLine_.ShowPendingText();
-    if (application) application->ProcessMessages();
 }

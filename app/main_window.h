@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/background_search.h"
 #include "app/result_list_control.h"
 #include "base/folder_boxes.h"
 #include "results/collation_win.h"
 #include "results/result_list.h"
 #include "results/shell_open_win.h"
 #include "search/search_platform_win.h"
-#include "search/search_run.h"
 #include "settings/folder_line_win.h"
 #include "winui/button.h"
 #include "winui/edit.h"
@@ -26,13 +26,16 @@
 #include "winui/thread_tasks.h"
 #include "winui/virtual_list.h"
 
-class MainWindow final : public winui::Form, private SearchWindow {
+class MainWindow final : public winui::Form {
 public:
     MainWindow();
     ~MainWindow() override;
 
-    // What the Start button does: one whole search over the folder boxes.
+    // What the Start button does: a search over the folder boxes, on a thread of its own;
+    // nothing while one runs.
     void StartSearch();
+    // From Start until the search's sorted lines are shown (or an error ended it).
+    bool Searching() const { return search_.Running(); }
     // Browse button `box` (1 to 10): lets the user pick a folder for that box.
     void BrowseForFolder(int box);
     // Hands the file of the result line at `position` to the shell, as a double-click on
@@ -57,9 +60,9 @@ public:
     winui::VirtualList& ResultLines() { return resultLines_; }
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
-    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.UseFileSystemOf(std::move(files)); }
+    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.Run().UseFileSystemOf(std::move(files)); }
     // What the last search's reader threads did (for the benchmark).
-    const ReadAheadFigures& SearchReadAhead() const { return search_.ReadAhead(); }
+    const ReadAheadFigures& SearchReadAhead() const { return search_.Run().ReadAhead(); }
     // Opening a line, showing it in its folder and dragging lines call `calls` (a test's
     // stand-ins for a volume or a server).
     void UseShellOf(ShellCalls calls) { shell_ = std::move(calls); }
@@ -80,15 +83,29 @@ private:
     void SaveSettings(const std::wstring& path);
 
     void OnShow() override;
-    void OnClose() override { SaveSettings(settingsPath_); }
+    void OnClose() override;
     void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
     void OnSettingChange() override { platform_.RefreshSeparators(); }
     void OnDpiChanged() override;
     void OnEscapePressed() override;
 
-    std::u16string BoxText(int number) override;
-    void ShowStatus(std::string_view text, StatusPaint paint) override;
+    // What the search hands over, on the window's thread.
+    void ShowSearchProgress();
+    void FinishSearch(ResultList::Order order);
+    void SearchFailed(std::exception_ptr error);
+    // A menu, a dialog or a drag that acts on row positions holds the list's order: the
+    // sorted order of a search that ends meanwhile waits until the last hold goes.
+    class OrderHold {
+    public:
+        explicit OrderHold(MainWindow& window) : window_(window) { ++window_.orderHolds_; }
+        ~OrderHold();
+        OrderHold(const OrderHold&) = delete;
+        OrderHold& operator=(const OrderHold&) = delete;
+
+    private:
+        MainWindow& window_;
+    };
 
     // The path that opening the line hands to the shell.
     std::optional<std::wstring> PathAt(int position) const;
@@ -101,7 +118,6 @@ private:
     // A rectangle designed at 96 dpi, at the window's scale.
     winui::Rect Scaled(const winui::Rect& designed) const;
     int Scaled(int designed) const;
-    void PassMessages();
 
     // The controls, in creation order: the order of their windows, by which automation
     // finds them.
@@ -139,10 +155,15 @@ private:
 
     WindowsCollation collation_;
     ResultList results_{collation_};
-    // A long sort gives the window its turns on the search's clock.
-    ResultListControl shownResults_{results_, resultLines_, [this] { platform_.PassMessages(); }};
-    WindowsSearchPlatform platform_{[this] { PassMessages(); }};
+    ResultListControl shownResults_{results_, resultLines_};
+    WindowsSearchPlatform platform_;
+    int orderHolds_ = 0;
+    std::optional<ResultList::Order> heldOrder_;  // a search's end, waiting for the holds to go
     // The file-system calls have an object of their own, which the reader threads share: the
     // program may end while one of them waits on a server, and the call goes on when it returns.
-    SearchRun search_{*this, platform_, std::make_shared<WindowsSearchPlatform>(nullptr), results_};
+    // Last, so that its thread ends before anything it uses goes.
+    BackgroundSearch search_{results_, platform_, std::make_shared<WindowsSearchPlatform>(),
+                             {[this] { ShowSearchProgress(); },
+                              [this](ResultList::Order order) { FinishSearch(std::move(order)); },
+                              [this](std::exception_ptr error) { SearchFailed(error); }}};
 };

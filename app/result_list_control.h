@@ -2,7 +2,6 @@
 // Joins the result list to the list on screen: the control reads its lines from the
 // result list, which is their only store, and the result list tells it of every change.
 
-#include <functional>
 #include <string_view>
 
 #include "results/result_list.h"
@@ -11,8 +10,7 @@
 
 class ResultListControl final : public winui::ListModel, public ResultListView {
 public:
-    // `betweenSortSteps` gives the window its turn during a long sort.
-    ResultListControl(ResultList& results, winui::VirtualList& control, std::function<void()> betweenSortSteps);
+    ResultListControl(ResultList& results, winui::VirtualList& control);
     ~ResultListControl() override;
     ResultListControl(const ResultListControl&) = delete;
     ResultListControl& operator=(const ResultListControl&) = delete;
@@ -25,10 +23,8 @@ public:
     void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
         control_.LinesReordered(newPositionOf);
     }
-    void BetweenSortSteps() override;
 
 private:
     ResultList& results_;
     winui::VirtualList& control_;
-    std::function<void()> betweenSortSteps_;
 };

@@ -24,9 +24,6 @@ public:
         return inner_.ToLocalStamp(lastWriteTime);
     }
     DateTimeSeparators Separators() override { return inner_.Separators(); }
-    bool EscPressed() override { return inner_.EscPressed(); }
-    void PassMessages() override { inner_.PassMessages(); }
-    bool EndRequested() override { return inner_.EndRequested(); }
 
 protected:
     SearchPlatform& inner_;

@@ -70,7 +70,7 @@ LiteralSearchResult LiteralSearch(const std::wstring& folder) {
     ResultList results(collation);
     LiteralListBox list(results);
     results.SetView(&list);
-    SearchRun run(window, platform, std::make_shared<WindowsSearchPlatform>(nullptr), results);
+    SearchRun run(window, platform, std::make_shared<WindowsSearchPlatform>(), results);
 
     auto start = std::chrono::steady_clock::now();
     run.Run();

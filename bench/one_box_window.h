@@ -1,19 +1,21 @@
 #pragma once
-// A search window without a window: box 1 holds the folder tree, the others are empty,
-// and the status texts go nowhere, so that a benchmark times the search's own work.
+// A search window without a window: the search never stops early and the status texts
+// go nowhere, so that a benchmark times the search's own work. Box 1 holds the folder tree.
 
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/folder_boxes.h"
 #include "search/search_ports.h"
 
 class OneBoxWindow final : public SearchWindow {
 public:
-    explicit OneBoxWindow(std::u16string folder) : folder_(std::move(folder)) {}
-    std::u16string BoxText(int number) override { return number == 1 ? folder_ : std::u16string(); }
+    explicit OneBoxWindow(std::u16string folder) { boxes_[0] = std::move(folder); }
+    bool StopRequested() override { return false; }
     void ShowStatus(std::string_view, StatusPaint) override {}
+    const FolderBoxTexts& Boxes() const { return boxes_; }
 
 private:
-    std::u16string folder_;
+    FolderBoxTexts boxes_;
 };

@@ -175,7 +175,7 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     FineTimerPeriod finePeriod;
-    WindowsSearchPlatform real(nullptr);
+    WindowsSearchPlatform real;
     SnapshotPlatform snapshot(real);
     SearchPlatform& listing = options.fromMemory ? static_cast<SearchPlatform&>(snapshot) : real;
     std::u16string folder(AsU16(options.folder));

@@ -212,7 +212,7 @@ int wmain(int argc, wchar_t** argv) {
         // The tree's own folder stalls, so that no line comes before the wait; Esc goes down
         // halfway through it in the second search.
         const auto stall = std::chrono::seconds(options.stallSeconds);
-        auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
+        auto system = std::make_shared<WindowsSearchPlatform>();
         for (bool esc : {false, true}) {
             StallingPlatform files(*system, std::u16string(AsU16(options.folder)), stall);
             window.UseFileSystemOf(Borrowed(files));

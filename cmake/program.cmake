@@ -28,6 +28,7 @@ add_library(quillmere_form STATIC
   results/shell_open_win.cpp
   results/file_drag_data_win.cpp
   results/file_drag_win.cpp
+  app/background_search.cpp
   app/main_window.cpp
   app/result_list_control.cpp
   app/list_saving.cpp

@@ -106,41 +106,58 @@ ResultList::~ResultList() = default;
 
 void ResultList::Clear() {
     leadsAhead_->Clear();
+    count_.store(0, std::memory_order_release);
     files_.clear();
     texts_.clear();
     order_.clear();
     hashSlots_.clear();
     hashes_.clear();
     positionOf_.clear();
+    inAddedOrder_ = true;
+    sorted_ = false;
     if (view_) view_->LinesCleared();
 }
 
 void ResultList::SetSorted(bool sorted) {
     if (sorted == sorted_) return;
+    if (sorted && files_.size() >= 2) {
+        TakeOrder(SortedOrder([] {}));
+        return;
+    }
     sorted_ = sorted;
-    if (!sorted_ || order_.size() < 2) return;
-    std::vector<FileIndex> newOrder = SortedOrder();
-    std::vector<std::uint32_t> newPositionOf(order_.size());
-    for (std::size_t position = 0; position < newOrder.size(); ++position)
-        newPositionOf[positionOf_[newOrder[position]]] = static_cast<std::uint32_t>(position);
-    order_ = std::move(newOrder);
-    leadsAhead_->Clear();  // lines added from now on go straight to their place
-    RebuildPositions();
-    if (view_) view_->LinesReordered(newPositionOf);
+    if (inAddedOrder_ && sorted_) {
+        inAddedOrder_ = false;
+        order_.resize(files_.size());
+        for (FileIndex index = 0; index < files_.size(); ++index) order_[index] = index;
+        RebuildPositions();
+    }
 }
 
-std::vector<ResultList::FileIndex> ResultList::SortedOrder() {
-    auto step = [this] {
-        if (view_) view_->BetweenSortSteps();
-    };
+void ResultList::TakeOrder(Order order) {
+    if (order.size() != files_.size()) throw std::logic_error("an order of another list");
+    std::vector<std::uint32_t> newPositionOf(order.size());
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        const FileIndex index = order[position];
+        newPositionOf[inAddedOrder_ ? index : positionOf_[index]] = static_cast<std::uint32_t>(position);
+    }
+    order_ = std::move(order);
+    inAddedOrder_ = false;
+    sorted_ = true;
+    leadsAhead_->Clear();  // lines added from now on go straight to their place
+    RebuildPositions();
+    if (view_ && order_.size() >= 2) view_->LinesReordered(newPositionOf);
+}
+
+ResultList::Order ResultList::SortedOrder(const std::function<void()>& step) {
+    const std::size_t count = files_.size();
     std::vector<SortKey> keys;
-    keys.reserve(order_.size());
+    keys.reserve(count);
     StampLayouts layouts;
     bool oneLayout = true;
-    for (FileIndex index : order_) {
+    for (std::size_t position = 0; position < count; ++position) {
+        const FileIndex index = inAddedOrder_ ? static_cast<FileIndex>(position) : order_[position];
         keys.push_back(MakeSortKey(LineOf(index), index, layouts));
         oneLayout = oneLayout && keys.back().layout == 0;
-        // A quarter of a million lines take tens of milliseconds here alone.
         if (keys.size() % kElementsPerSortStep == 0) step();
     }
     std::vector<FileIndex> sorted;
@@ -224,7 +241,8 @@ std::size_t ResultList::SlotOf(std::string_view line, std::u16string_view widePa
 std::ptrdiff_t ResultList::Find(std::string_view line, std::u16string_view widePath) const {
     if (hashSlots_.empty()) return -1;
     FileIndex found = hashSlots_[SlotOf(line, widePath, KeyHash(line, widePath))];
-    return found == kEmptySlot ? -1 : static_cast<std::ptrdiff_t>(positionOf_[found]);
+    if (found == kEmptySlot) return -1;
+    return static_cast<std::ptrdiff_t>(inAddedOrder_ ? found : positionOf_[found]);
 }
 
 void ResultList::GrowHashTable() {
@@ -251,8 +269,10 @@ std::size_t ResultList::Add(ResultFile file) {
     hashes_.push_back(hash);
     if (hashSlots_[slot] == kEmptySlot) hashSlots_[slot] = index;  // the first of equal lines is the one found
 
-    std::size_t position = order_.size();
-    if (sorted_) {
+    std::size_t position = files_.size() - 1;
+    if (inAddedOrder_) {
+        leadsAhead_->LineAdded(index, kept, file.pathStart);
+    } else if (sorted_) {
         auto place = std::upper_bound(order_.begin(), order_.end(), index,
                                       [this](FileIndex a, FileIndex b) { return LessThan(a, b); });
         position = static_cast<std::size_t>(place - order_.begin());
@@ -263,6 +283,7 @@ std::size_t ResultList::Add(ResultFile file) {
         positionOf_.push_back(static_cast<FileIndex>(position));
         leadsAhead_->LineAdded(index, kept, file.pathStart);
     }
-    if (view_) view_->LineInserted(position);
+    count_.store(files_.size(), std::memory_order_release);
+    if (view_ && sorted_) view_->LineInserted(position);
     return position;
 }

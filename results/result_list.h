@@ -1,12 +1,19 @@
 #pragma once
 // The result list: the found lines in the order shown, unsorted while a search adds to it
-// and sorted, oldest first, once it ends. Equal lines (ignoring letter case) are found by
+// and sorted, oldest first, once it ends.
+//
+// A search adds its lines on a thread of its own while the window's thread shows them:
+// while the list is in the order its lines were added, one thread may Add while another
+// reads Count and At (it sees the lines added before Count). Everything else (Clear,
+// SetSorted, TakeOrder, an Add to a sorted list) is for one thread at a time. Equal lines (ignoring letter case) are found by
 // a hash of their case-folded text, so a search that lists a million lines stays linear.
 // A line whose text cannot name its file is known by its real path as well: names that
 // differ only in characters with no code page 932 form make equal lines of two files.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,13 +31,13 @@ class ResultListView {
 public:
     virtual ~ResultListView() = default;
     virtual void LinesCleared() = 0;
+    // A line added to a sorted list, at `position`. A line appended to a list in the order
+    // of adding is not told: it may come from another thread, and the view learns of it
+    // from Count when it next looks.
     virtual void LineInserted(std::size_t position) = 0;
     // The lines were put in another order: the line at old position p now stands at
     // `newPositionOf[p]`, so that what a view marks (a selection) can go with its files.
     virtual void LinesReordered(std::span<const std::uint32_t> newPositionOf) = 0;
-    // Called now and then during a long sort, while the lines still stand in their old
-    // order, so that the window can have its turn.
-    virtual void BetweenSortSteps() {}
 };
 
 // One found drawing file, as a search makes it.
@@ -62,6 +69,16 @@ public:
     void SetSorted(bool sorted);
     bool Sorted() const { return sorted_; }
 
+    // The sorted order, oldest first, as positions of the lines in the order they were
+    // added, made while the list stays as it is: a search's thread makes it while the
+    // window still shows and reads the lines. `step` is called now and then; an exception
+    // it throws ends the sort.
+    using Order = std::vector<std::uint32_t>;
+    Order SortedOrder(const std::function<void()>& step);
+    // Puts the lines in `order` (made by SortedOrder on the list as it is now) and the
+    // list into sorted mode.
+    void TakeOrder(Order order);
+
     // Position of the first line that stands for the same file as `file`, or -1: a line
     // equal to it regardless of letter case, and, when either keeps its real path, only
     // one that keeps a real path equal to its own regardless of letter case.
@@ -71,8 +88,10 @@ public:
     // Appends the file (unsorted) or inserts it at its sorted place; returns its position.
     std::size_t Add(ResultFile file);
 
-    std::size_t Count() const { return order_.size(); }
-    ListedFile At(std::size_t position) const { return Listed(order_[position]); }
+    std::size_t Count() const { return count_.load(std::memory_order_acquire); }
+    ListedFile At(std::size_t position) const {
+        return Listed(inAddedOrder_ ? static_cast<FileIndex>(position) : order_[position]);
+    }
 
 
 private:
@@ -93,7 +112,6 @@ private:
 
     std::ptrdiff_t Find(std::string_view line, std::u16string_view widePath) const;
     bool LessThan(FileIndex a, FileIndex b) const;
-    std::vector<FileIndex> SortedOrder();
     std::size_t SlotOf(std::string_view line, std::u16string_view widePath, std::uint32_t hash) const;
     void GrowHashTable();
     void RebuildPositions();
@@ -101,6 +119,10 @@ private:
     const LineCollation& collation_;
     ResultListView* view_ = nullptr;
     bool sorted_ = false;
+    // Until the list is first sorted, a line's position is its index in files_ and order_
+    // and positionOf_ stay empty: a window may read the lines while a search appends.
+    bool inAddedOrder_ = true;
+    std::atomic<std::size_t> count_{0};  // lines a reader on another thread may read
     TextBlocks texts_;                  // the lines' text
     BlockList<KeptFile> files_;         // in the order added; never moved by sorting
     std::vector<FileIndex> order_;      // files_ indices in the order shown

@@ -53,8 +53,7 @@ DateTimeSeparators ReadRegionalSeparators() {
     return SeparatorsFromSettings(ReadLocaleText(LOCALE_SDATE), ReadLocaleText(LOCALE_STIME));
 }
 
-WindowsSearchPlatform::WindowsSearchPlatform(std::function<void()> passMessages, PollTiming timing)
-    : passMessages_(std::move(passMessages)), timing_(timing), separators_(ReadRegionalSeparators()) {}
+WindowsSearchPlatform::WindowsSearchPlatform() : separators_(ReadRegionalSeparators()) {}
 
 void WindowsSearchPlatform::RefreshSeparators() { separators_ = ReadRegionalSeparators(); }
 
@@ -115,9 +114,3 @@ std::optional<LocalStamp> WindowsSearchPlatform::ToLocalStamp(std::uint64_t last
     return LocalStamp{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond & ~1};
 }
 
-void WindowsSearchPlatform::PassMessages() {
-    Clock::time_point now = Clock::now();
-    if (timing_.messagePassInterval.count() != 0 && now - lastMessagePass_ < timing_.messagePassInterval) return;
-    if (passMessages_) passMessages_();
-    lastMessagePass_ = Clock::now();
-}

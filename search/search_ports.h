@@ -1,6 +1,8 @@
 #pragma once
 // What a search run needs of the window and of the system, so that it runs against the
 // real window and file system in the program and against scripted ones in tests.
+// The search runs on a thread of its own, its file-system calls on reader threads; the
+// window's thread only shows what the search hands it.
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +72,7 @@ enum class ScanPattern {
 };
 
 // The calls from IsFolder to Scan touch the file system. They come from reader threads,
-// never from the window's, several at once, and one may still be running long after its
+// never from the search's or the window's, several at once, and one may still be running long after its
 // search ended (a server that stopped answering): the threads share the object they call,
 // which must not use anything that may go before it.
 class SearchPlatform {
@@ -94,14 +96,6 @@ public:
     // date with a year of four digits.
     virtual std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) = 0;
     virtual DateTimeSeparators Separators() = 0;
-    // Whether the user pressed Esc in the program's window since the last call: a fresh
-    // press while the window was active, not one that a menu, a dialog or a drag took.
-    virtual bool EscPressed() = 0;
-    // Lets the application handle every waiting message.
-    virtual void PassMessages() = 0;
-    // Whether the program was asked to end (a close met in the message pass): the search
-    // then no longer waits for a reader thread.
-    virtual bool EndRequested() { return false; }
 };
 
 enum class StatusPaint {
@@ -109,10 +103,15 @@ enum class StatusPaint {
     kPaintPendingArea,  // only what the new text changed is painted before the call returns
 };
 
+// The window as the search sees it. Its calls come from the search's thread: what they
+// hand over, the window shows on its own thread.
 class SearchWindow {
 public:
     virtual ~SearchWindow() = default;
-    // The text of folder box `number` (1 to 10), as the box holds it.
-    virtual std::u16string BoxText(int number) = 0;
+    // Whether the search is to end now: Esc in the window, a close, the end of the session.
+    // Asked before each entry and folder and in every slice of a wait for a reader: cheap.
+    virtual bool StopRequested() = 0;
     virtual void ShowStatus(std::string_view text, StatusPaint paint) = 0;
+    // The result list holds `count` lines now.
+    virtual void LinesAdded(std::size_t /*count*/) {}
 };

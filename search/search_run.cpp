@@ -25,33 +25,38 @@ bool IsDrawingFile(const DirectoryEntry& entry) {
 
 }  // namespace
 
-void SearchRun::Run() {
-    if (running_) return;
-    running_ = true;
-    ScopeExit notRunning([this] { running_ = false; });
-
+void SearchRun::Run(const FolderBoxTexts& boxes) {
     results_.Clear();
-    results_.SetSorted(false);
-    aborted_ = false;
-    readAheadFigures_ = {};
-    shownWhileWaiting_.clear();
-    for (int box = 1; box <= kFolderBoxCount; ++box) {
-        if (EscStops(Poll::kEscOnly) || aborted_ || !WalkBox(window_.BoxText(box))) break;
-    }
+    Walk(boxes);
     results_.SetSorted(true);
     window_.ShowStatus(kFinishedText, StatusPaint::kRepaintAtOnce);
 }
 
-bool SearchRun::WalkBox(const std::u16string& boxText) {
-    if (boxText.empty()) return true;
-    // A folder typed without its trailing separator is walked as if it had one: appending
-    // the patterns to the bare name would search its parent instead.
-    std::u16string typed = boxText;
-    if (!utf16::EndsWithSeparator(typed)) typed += u'\\';
-    // The box's folder as a full path, once: a relative text must go on naming the same
-    // folder, and its files the same files, whatever moves the current folder later.
-    // (The full path is made from the process's current folder, without the file system.)
-    FolderPaths root{{}, platform_.FullPath(typed), true};
+void SearchRun::Walk(const FolderBoxTexts& boxes) {
+    aborted_ = false;
+    readAheadFigures_ = {};
+    shownWhileWaiting_.clear();
+    // Every box's folder made a full path at the start, before anything can move the
+    // current folder that a relative text names a folder against.
+    std::vector<std::pair<std::u16string, std::u16string>> typedAndFull;
+    for (const std::u16string& box : boxes) {
+        if (box.empty()) continue;
+        // A folder typed without its trailing separator is walked as if it had one:
+        // appending the patterns to the bare name would search its parent instead.
+        std::u16string typed = box;
+        if (!utf16::EndsWithSeparator(typed)) typed += u'\\';
+        std::u16string full = platform_.FullPath(typed);
+        typedAndFull.emplace_back(std::move(typed), std::move(full));
+    }
+    for (const auto& [typed, full] : typedAndFull) {
+        if (Stops() || !WalkBox(typed, full)) break;
+    }
+}
+
+bool SearchRun::WalkBox(const std::u16string& typed, const std::u16string& fullPath) {
+    // A relative text goes on naming the same folder, and its files the same files,
+    // whatever moves the current folder later.
+    FolderPaths root{{}, fullPath, true};
 
     // The lines show the box's own text, in code page 932 with "?" for what it cannot
     // hold; where that does not name the files, each file keeps its real path.
@@ -85,7 +90,7 @@ bool SearchRun::WalkBox(const std::u16string& boxText) {
         workList_.AddChild(FolderWorkList::kNoNode, root.text, root.wide, root.textNamesIt);
     VisitFolder(root, rootNode);
     for (std::size_t position = 1; position < workList_.Count(); ++position) {
-        if (EscStops(Poll::kEscOnly) || aborted_) return false;
+        if (Stops()) return false;
         FolderWorkList::Node node = workList_.NodeAt(position);
         FolderPaths folder = workList_.NodePaths(position);
         VisitFolder(folder, node);
@@ -103,22 +108,16 @@ void SearchRun::VisitFolder(const FolderPaths& folder, FolderWorkList::Node node
     ListDrawingFiles(folder, drawings);
 }
 
-bool SearchRun::EscStops(Poll poll) {
-    if (poll == Poll::kMessagesThenEsc) platform_.PassMessages();
-    if (!platform_.EscPressed()) return false;
-    aborted_ = true;
-    return true;
+bool SearchRun::Stops() {
+    if (aborted_) return true;
+    aborted_ = window_.StopRequested();
+    return aborted_;
 }
 
 ReaderWait SearchRun::WaitFor(const std::string& folderText) {
     ReaderWait wait;
     wait.slice = waitSlice_;
-    wait.stop = [this] {
-        // The window may have noted an abort of its own while it had its turn.
-        if (!EscStops(Poll::kMessagesThenEsc) && !aborted_ && !platform_.EndRequested()) return false;
-        aborted_ = true;
-        return true;
-    };
+    wait.stop = [this] { return Stops(); };
     wait.longWait = [this, folderText] { ShowSearching(folderText, true); };
     return wait;
 }
@@ -143,7 +142,7 @@ SearchRun::Entries SearchRun::AddSubFolders(const FolderPaths& folder, FolderWor
     bool first = true;
     for (DirectoryEntry& entry : entries) {
         if ((entry.attributes & (kHidden | kSystem | kVolumeLabel)) != 0) continue;
-        if (scanning && !first && EscStops(Poll::kMessagesThenEsc)) scanning = false;
+        if (scanning && !first && Stops()) scanning = false;
         first = false;
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
@@ -182,11 +181,9 @@ std::optional<bool> SearchRun::LeadsBackUpThePath(const FolderPaths& folder, Fol
 void SearchRun::ListDrawingFiles(const FolderPaths& folder, const Entries& drawings) {
     ShowSearching(folder.text, false);
     const DateTimeSeparators separators = platform_.Separators();
-    // Before each file the window has its turn, so that it repaints and answers while a
-    // folder of many thousands of drawings is listed, and Esc is read: held down, it ends
-    // the listing there.
+    // A stop ends the listing of a folder of many thousands of drawings where it is.
     for (const DirectoryEntry& drawing : drawings) {
-        if (EscStops(Poll::kMessagesThenEsc)) return;
+        if (Stops()) return;
         ListDrawingFile(folder, drawing, separators);
     }
 }
@@ -201,4 +198,5 @@ void SearchRun::ListDrawingFile(const FolderPaths& folder, const DirectoryEntry&
     if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
     if (results_.FindDuplicate(file) >= 0) return;
     results_.Add(std::move(file));
+    window_.LinesAdded(results_.Count());
 }

@@ -22,14 +22,14 @@ public:
               ResultList& results)
         : window_(window), platform_(platform), files_(std::move(files)), results_(results) {}
 
-    // What the Start button does. A Start that arrives while a search runs (through the
-    // message pass of that search) is ignored: it would clear the work list under it.
-    void Run();
-    bool Running() const { return running_; }
-    // Whether Esc (or Abort) ended the last search early.
+    // Walks the folder trees the boxes name, in box order, adding their drawing files to
+    // the result list (unsorted); ends early when the window asks it to stop.
+    void Walk(const FolderBoxTexts& boxes);
+    // The whole search on the calling thread: the list cleared, the walk, the list sorted,
+    // the finishing text.
+    void Run(const FolderBoxTexts& boxes);
+    // Whether a stop ended the last walk early.
     bool Aborted() const { return aborted_; }
-    // Ends the running search at its next folder: the session ends.
-    void Abort() { aborted_ = true; }
     // The folder work list of the last folder tree walked.
     const FolderWorkList& WorkList() const { return workList_; }
 
@@ -54,17 +54,14 @@ public:
     void ListDrawingFiles(const FolderPaths& folder, const Entries& drawings);
 
 private:
-    // Walks one box's folder tree; false when Esc stopped the whole run.
-    bool WalkBox(const std::u16string& boxText);
-    enum class Poll {
-        kEscOnly,            // between folders and boxes: a cheap look at the key
-        kMessagesThenEsc,    // between entries: the window has its turn first
-    };
-    // The walk's one poll: lets the window have its turn when asked, reads Esc, and notes
-    // the abort when it is held down. True when it is.
-    bool EscStops(Poll poll);
-    // How the walk waits for a reader answering about `folderText`: Esc, an abort noted by
-    // the window, or the program's end ends the wait, and a long one names the folder.
+    // Walks one box's folder tree, `typed` as the box holds it with its trailing separator;
+    // false when a stop ended the whole walk.
+    bool WalkBox(const std::u16string& typed, const std::u16string& fullPath);
+    // The walk's one poll: asks the window whether to stop, and notes the abort. True when
+    // the walk is to stop.
+    bool Stops();
+    // How the walk waits for a reader answering about `folderText`: a stop ends the wait,
+    // and a long one names the folder.
     ReaderWait WaitFor(const std::string& folderText);
     void ShowSearching(const std::string& folderText, bool waiting);
     // Nothing when the wait for the answer was ended.
@@ -79,7 +76,6 @@ private:
     ResultList& results_;
     FolderWorkList workList_;  // the folders of the tree being walked, in the walk's order
     bool aborted_ = false;
-    bool running_ = false;
     ReadAheadChoice readAheadChoice_;
     ReadAheadFigures readAheadFigures_;
     std::chrono::microseconds waitSlice_ = ReaderWait{}.slice;

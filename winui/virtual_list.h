@@ -43,6 +43,8 @@ public:
 
     // The lines the control shows (it may be behind the model until ShowPendingLines).
     int Count() const { return static_cast<int>(shownCount_); }
+    // As many lines as the list has room for.
+    std::size_t LinesInView() const { return linesInView_; }
     // The first selected position, or -1 when no line is selected.
     int Selected() const;
     // Every selected position, in list order: one message a selected line (none when all

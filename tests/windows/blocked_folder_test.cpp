@@ -45,7 +45,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     InitCommonControlsEx(&controls);
     winui::Application application;
     // The file system as it is, for every other folder.
-    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
+    auto system = std::make_shared<WindowsSearchPlatform>();
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();

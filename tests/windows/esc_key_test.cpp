@@ -156,7 +156,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     InitCommonControlsEx(&controls);
     const bool com = SUCCEEDED(OleInitialize(nullptr));  // the drag's
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
+    auto system = std::make_shared<WindowsSearchPlatform>();
     MainWindow form;
     form.Show(SW_SHOW);
     form.FolderBox(1).SetWideText(tree.Path());

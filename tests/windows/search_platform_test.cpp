@@ -53,7 +53,7 @@ TEST(Cp932Convert, CharactersOutsideTheCodePageBecomeOneSubstituteByteEach) {
 }
 
 TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     for (int second : {3, 4, 59}) {
         SCOPED_TRACE(second);
         SYSTEMTIME utc{2004, 3, 0, 9, 7, 5, static_cast<WORD>(second), 0};
@@ -75,7 +75,7 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
 
 // Outside the years 1980 to 2107 of FAT's two-second form, a time still shows its date.
 TEST(WindowsSearchPlatform, TimesOutsideFatsYearsStillShowTheirDate) {
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     for (WORD year : {1975, 2500, 9998}) {
         SCOPED_TRACE(year);
         SYSTEMTIME utc{year, 6, 0, 15, 12, 0, 7, 0};
@@ -92,7 +92,7 @@ TEST(WindowsSearchPlatform, TimesOutsideFatsYearsStillShowTheirDate) {
 // Times the system cannot turn into a local date, or whose year has five digits, give no
 // stamp: they must not show as 1601 or 1980, nor push the columns out of line.
 TEST(WindowsSearchPlatform, TimesWithoutAFourDigitDateGiveNoStamp) {
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     SYSTEMTIME farFuture{10001, 1, 0, 1, 0, 0, 0, 0};  // past 9999 in every time zone
     FILETIME fileTime{};
     ASSERT_TRUE(SystemTimeToFileTime(&farFuture, &fileTime)) << "FILETIME reaches the year 30827";
@@ -122,7 +122,7 @@ private:
 };
 
 TEST(WindowsSearchPlatform, SeparatorsFollowTheRegionalSettingsWhenSingleCharacters) {
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     {
         RegionalSetting date(LOCALE_SDATE, L"-");
         RegionalSetting time(LOCALE_STIME, L".");
@@ -166,7 +166,7 @@ TEST(WindowsSearchPlatform, ScansTheEntriesOfAFolder) {
     TempFolder temp;
     temp.MakeFile(L"a.jww");
     temp.MakeFolder(L"sub");
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     std::vector<std::u16string> names;
     {
         auto scan = platform.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kAllEntries);
@@ -190,7 +190,7 @@ namespace {
 // What decides whether a search reads folders ahead: a share, or a drive letter that the
 // system reports as remote; never a local folder, however its path is written.
 TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     TempFolder temp;
     struct Case {
         std::wstring folder;
@@ -214,7 +214,7 @@ TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
 TEST(WindowsSearchPlatform, TheDrawingPatternAlsoMatchesLongerExtensions) {
     TempFolder temp;
     temp.MakeFile(L"longer.jwwx");
-    WindowsSearchPlatform platform(nullptr);
+    WindowsSearchPlatform platform;
     auto scan = platform.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kDrawingFiles);
     DirectoryEntry entry;
     ASSERT_TRUE(scan->Next(entry));

@@ -71,7 +71,7 @@ protected:
                                    PollTiming{std::chrono::microseconds(0)}};
     WindowsCollation collation;
     ResultList results{collation};
-    SearchRun run{window, platform, std::make_shared<WindowsSearchPlatform>(nullptr), results};
+    SearchRun run{window, platform, std::make_shared<WindowsSearchPlatform>(), results};
 };
 
 TEST_F(SearchWalkTest, ListsOnlyDrawingFilesThatAreNeitherHiddenNorSystem) {

@@ -78,7 +78,7 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>(nullptr);
+    auto system = std::make_shared<WindowsSearchPlatform>();
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
