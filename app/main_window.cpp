@@ -258,6 +258,7 @@ void MainWindow::ShowSearchProgress() {
         // A list with no room for more lines ends the search where it is, unsorted; the
         // status line names the folder it stopped in.
         search_.End();
+        if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
         statusLine_.ShowPendingTextNow();
         throw;
     }

@@ -65,6 +65,7 @@ public:
 
     void SetView(ResultListView* view) { view_ = view; }
 
+    // Empties the list, which is then in the order of adding, unsorted.
     void Clear();
     void SetSorted(bool sorted);
     bool Sorted() const { return sorted_; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "app/main_window.h"
@@ -18,6 +19,7 @@
 #include "helper_thread.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -31,7 +33,7 @@ constexpr auto kStall = 20s;
 struct Case {
     const char* what;
     std::chrono::milliseconds stopAfter;  // Esc (or the end) this long into the search; zero: neither
-    bool endInstead = false;             // the program is asked to end then, as a close does
+    bool endInstead = false;             // the window closes then
 };
 
 TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsTheSearchAtOnce) {
@@ -46,42 +48,47 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     winui::Application application;
     // The file system as it is, for every other folder.
     auto system = std::make_shared<WindowsSearchPlatform>();
-    MainWindow form;
-    form.Show(SW_SHOWNOACTIVATE);
+    auto form = std::make_unique<MainWindow>();
+    form->Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
-    form.FolderBox(1).SetWideText(tree.Path());
+    form->FolderBox(1).SetWideText(tree.Path());
     const std::wstring waitingText =
         WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
                    std::string(kSearchingTextAfter));
 
-    // The request to end comes last: after it the application is done.
+    // The window goes last: after it there is nothing more to search with.
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
-                          Case{"the program asked to end 3 s into the stall", 3000ms, true}}) {
+                          Case{"the window closed 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
         StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
-        form.UseFileSystemOf(Borrowed(files));
+        form->UseFileSystemOf(Borrowed(files));
 
-        // The status line, read from another thread 2 s into the search (on a slow machine
-        // perhaps only after it: the join answers the read).
+        // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
         std::atomic<Clock::rep> endAsked{0};
-        HelperThread statusReader([&, windowThread = GetCurrentThreadId()] {
+        HelperThread statusReader([&, windowThread = GetCurrentThreadId(), statusLine = form->StatusLine().Handle()] {
             std::this_thread::sleep_for(2s);
-            statusDuringStall = remote::StatusBarText(form.StatusLine().Handle());
+            statusDuringStall = remote::StatusBarText(statusLine);
             if (!c.endInstead) return;
             std::this_thread::sleep_for(c.stopAfter - 2s);
-            // What a close leaves for the message pass, without the close's saving of the
-            // settings beside this test program.
             endAsked = Clock::now().time_since_epoch().count();
-            PostThreadMessageW(windowThread, WM_QUIT, 0, 0);
+            PostThreadMessageW(windowThread, WM_NULL, 0, 0);
         });
         Clock::time_point start = Clock::now();
         Clock::time_point end;
         std::chrono::microseconds longestWait{};
         Clock::time_point escPressed;
+        std::size_t linesBeforeTheEnd = 0;
         {
-            ResponsivenessWatch watch(form.Handle(), c.endInstead ? 0ms : c.stopAfter);
-            form.StartSearch();
+            ResponsivenessWatch watch(form->Handle(), c.endInstead ? 0ms : c.stopAfter);
+            form->StartSearch();
+            EXPECT_TRUE(PassMessagesUntil([&] { return !form->Searching() || endAsked != 0; }, 60s));
+            if (c.endInstead) {
+                linesBeforeTheEnd = static_cast<std::size_t>(form->ResultLines().Count());
+                // What the program does once its window closed: the window goes, and its
+                // search with it, without waiting for the stalled folder.
+                form.reset();
+            }
             end = Clock::now();
             watch.Stop();
             longestWait = watch.LongestWait();
@@ -90,10 +97,18 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         statusReader.Join();
         application.ProcessMessages();
 
-        EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);
         EXPECT_EQ(statusDuringStall, waitingText);
         EXPECT_LT(longestWait, 100ms) << "a message waited " << longestWait.count() << " us";
-        const std::vector<std::wstring> lines = remote::ListLines(form.ResultLines().Handle());
+        if (c.endInstead) {
+            const Clock::time_point asked(Clock::duration(endAsked.load()));
+            ASSERT_NE(asked, Clock::time_point{});
+            EXPECT_LT(end - asked, 100ms) << "to the window gone";
+            EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
+            EXPECT_EQ(linesBeforeTheEnd, 1u) << "the lines of the walk before the stall";
+            break;
+        }
+        EXPECT_EQ(form->StatusLine().SimpleText(), kFinishedText);
+        const std::vector<std::wstring> lines = remote::ListLines(form->ResultLines().Handle());
         auto listed = [&lines](const std::wstring& name) {
             return std::count_if(lines.begin(), lines.end(), [&name](const std::wstring& line) {
                 return line.ends_with(L"\\" + name);
@@ -106,17 +121,12 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             EXPECT_EQ(listed(L"b.jww"), 1);
             EXPECT_EQ(listed(L"c.jww"), 1);
         } else {
-            const Clock::time_point stopped =
-                c.endInstead ? Clock::time_point(Clock::duration(endAsked.load())) : escPressed;
-            ASSERT_NE(stopped, Clock::time_point{});
-            EXPECT_LT(end - stopped, 100ms) << "to the finishing text";
-            if (c.endInstead) {
-                EXPECT_TRUE(application.Terminated());
-            }
+            ASSERT_NE(escPressed, Clock::time_point{});
+            EXPECT_LT(end - escPressed, 100ms) << "to the finishing text";
             EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
             EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
         }
-        form.UseFileSystemOf(system);  // `files` goes; its destructor lets the stalled call end
+        form->UseFileSystemOf(system);  // `files` goes; its destructor lets the stalled call end
     }
 }
 

@@ -20,6 +20,7 @@
 #include "key_input.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -101,7 +102,7 @@ bool CloseTheListsMenuWithEsc(const Window& window) {
     const bool closed = remote::WaitUntil([] { return MenuShown() == nullptr; }, 5s);
     Sleep(150);  // the key is still down once the menu has gone
     SendEscKey(false);
-    // A menu that Esc did not close would hold the search's thread for good.
+    // A menu that Esc did not close would hold the test's thread for good.
     if (!closed) PostMessageW(window.list, WM_CANCELMODE, 0, 0);
     return closed;
 }
@@ -188,7 +189,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
             Sleep(300);  // the search has had many polls to see a press
             files.Release();
         });
-        form.StartSearch();
+        EXPECT_TRUE(SearchToEnd(form, 60s));
         user.join();
         application.ProcessMessages();
 

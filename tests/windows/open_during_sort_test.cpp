@@ -18,6 +18,7 @@
 #include "remote_window.h"
 #include "results/result_line.h"
 #include "search/search_texts.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -148,7 +149,7 @@ TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSo
         };
         {
             Clicker clicker(list, c.clicksFrom, c.esc);
-            window.StartSearch();
+            EXPECT_TRUE(SearchToEnd(window, std::chrono::minutes(3)));
             clicker.Stop();
             application.ProcessMessages();
         }

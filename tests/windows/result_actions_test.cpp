@@ -26,6 +26,7 @@
 #include "results/file_drag_data_win.h"
 #include "results/file_drag_win.h"
 #include "results/shell_open_win.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -141,8 +142,7 @@ protected:
         window_.OpenFile = [this](const std::wstring& path) { opened_.push_back(path); };
         window_.ShowFileInFolder = [this](const std::wstring& path) { shownInFolder_.push_back(path); };
         window_.FolderBox(1).SetWideText(tree_.Path());
-        window_.StartSearch();
-        application_.ProcessMessages();
+        ASSERT_TRUE(SearchToEnd(window_));
         ASSERT_EQ(remote::ListCount(List()), static_cast<int>(names_.size()));
     }
     void TearDown() override { OleUninitialize(); }
@@ -257,8 +257,7 @@ TEST_F(ResultActions, ACopiedPathIsTheFullPathWhereTheBoxNamedItsFolderWithSlash
     std::wstring slashed = tree_.Path();
     std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
     window_.FolderBox(1).SetWideText(slashed);
-    window_.StartSearch();
-    application_.ProcessMessages();
+    ASSERT_TRUE(SearchToEnd(window_));
     ASSERT_EQ(remote::ListCount(List()), static_cast<int>(names_.size()));
     PutOnClipboard(L"before");
     Click(3);

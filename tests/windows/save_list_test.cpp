@@ -18,6 +18,7 @@
 #include "remote_window.h"
 #include "save_dialog.h"
 #include "running_program.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 #include "winui/error_boundary.h"
@@ -87,7 +88,7 @@ protected:
         }
         ASSERT_GT((tree_.Path() + longFolder + L"深い.jww").size(), 259u);
         window_.FolderBox(1).SetWideText(tree_.Path());
-        window_.StartSearch();
+        ASSERT_TRUE(SearchToEnd(window_));
         ASSERT_EQ(window_.ResultLines().Count(), static_cast<int>(drawings_.size()));
     }
 

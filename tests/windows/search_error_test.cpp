@@ -14,8 +14,10 @@
 #include "base/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
+#include "winui/error_boundary.h"
 
 namespace {
 
@@ -45,11 +47,19 @@ TEST(SearchError, TheStatusLineShowsTheFolderWhereTheSearchStopped) {
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingList)));
     window.FolderBox(1).SetWideText(tree.Path());
 
-    // The root's text is shown at once; the subfolder's follows it within a few
-    // milliseconds, when the status line would wait for a tenth of a second to go by.
-    EXPECT_THROW(window.StartSearch(), std::runtime_error);
+    // The error is reported as any error that escapes the window's handlers is.
+    static int reports = 0;
+    reports = 0;
+    winui::SetErrorReport([] { ++reports; });
+    EXPECT_TRUE(SearchToEnd(window));
+    winui::SetErrorReport(nullptr);
+    EXPECT_EQ(reports, 1);
+    // The subfolder's text shows at once, when the status line would wait for a tenth of a
+    // second to go by.
     EXPECT_EQ(remote::StatusBarText(window.StatusLine().Handle()), SearchingText(tree.Path() + L"sub\\"));
-    EXPECT_EQ(window.ResultLines().Count(), 1) << "the line of a.jww stays";
+    // The list keeps what it had room for: the line of a.jww, unless both lines came to it
+    // at once.
+    EXPECT_LE(window.ResultLines().Count(), 1);
 
 }
 

@@ -18,16 +18,23 @@ class TestWindow : public SearchWindow {
 public:
     std::array<std::wstring, kFolderBoxCount> boxes;
     std::vector<std::string> statusTexts;
+    std::function<void()> onPoll;  // at each of the walk's polls
 
-    std::u16string BoxText(int number) override {
-        return std::u16string(AsU16(boxes.at(static_cast<std::size_t>(number - 1))));
+    FolderBoxTexts BoxTexts() const {
+        FolderBoxTexts texts;
+        for (std::size_t box = 0; box < boxes.size(); ++box) texts[box] = std::u16string(AsU16(boxes[box]));
+        return texts;
+    }
+    bool StopRequested() override {
+        if (onPoll) onPoll();
+        return false;
     }
     void ShowStatus(std::string_view text, StatusPaint) override { statusTexts.emplace_back(text); }
 };
 
 class SearchWalkTest : public ::testing::Test {
 protected:
-    void Run() { run.Run(); }
+    void Run() { run.Run(window.BoxTexts()); }
 
     // The full paths of the listed files, relative to the temporary folder, in list order.
     std::vector<std::wstring> ListedFiles() const {
@@ -53,9 +60,9 @@ protected:
         return folders;
     }
     std::wstring Box(std::wstring_view relative) const { return temp.Path() + std::wstring(relative); }
-    // Removes the folder of `file` (its only file) at the window's `turn`-th turn during the walk.
+    // Removes the folder of `file` (its only file) at the walk's `turn`-th poll.
     void RemoveDuringTheWalk(std::wstring file, int turn, bool& removed) {
-        onMessagePass = [this, file, turn, &removed, turns = 0]() mutable {
+        window.onPoll = [this, file, turn, &removed, turns = 0]() mutable {
             if (removed || ++turns < turn) return;
             DeleteFileW((temp.Path() + file).c_str());
             removed = RemoveDirectoryW((temp.Path() + file.substr(0, file.rfind(L'\\'))).c_str()) != 0;
@@ -64,11 +71,7 @@ protected:
 
     TempFolder temp;
     TestWindow window;
-    std::function<void()> onMessagePass;
-    WindowsSearchPlatform platform{[this] {
-                                       if (onMessagePass) onMessagePass();
-                                   },
-                                   PollTiming{std::chrono::microseconds(0)}};
+    WindowsSearchPlatform platform;
     WindowsCollation collation;
     ResultList results{collation};
     SearchRun run{window, platform, std::make_shared<WindowsSearchPlatform>(), results};
@@ -307,16 +310,16 @@ TEST_F(SearchWalkTest, AFolderOfAHundredThousandEntriesIsListedWhole) {
         for (int i = 0; i < kEntries; ++i)
             temp.MakeFile(L"big\\f" + std::to_wstring(i) + (i % 4 == 0 ? L".jww" : L".txt"));
     }
-    int messagePasses = 0;
-    onMessagePass = [&] { ++messagePasses; };
+    int polls = 0;
+    window.onPoll = [&] { ++polls; };
     window.boxes[0] = Box(L"big\\");
-    // The passes counted are the walk's own, not those it has while the folder is still read.
+    // The polls counted are the walk's own, not those it has while the folder is still read.
     run.SetWaitSlice(std::chrono::seconds(600));
     Run();
     EXPECT_EQ(results.Count(), static_cast<std::size_t>(kEntries / 4));
-    // The window has its turn before every entry after the first while the folder (with
-    // "." and "..") is scanned, and before every drawing while they are listed.
-    EXPECT_EQ(messagePasses, kEntries + 1 + kEntries / 4);
+    // A stop is looked for before the box, before every entry after the first while the
+    // folder (with "." and "..") is scanned, and before every drawing while they are listed.
+    EXPECT_EQ(polls, 1 + kEntries + 1 + kEntries / 4);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "results/file_drag_win.h"
 #include "running_program.h"
 #include "save_dialog.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -163,8 +164,7 @@ protected:
         window_.Show(SW_SHOW);
         application_.ProcessMessages();
         window_.FolderBox(1).SetWideText(tree_.Path());
-        window_.StartSearch();
-        application_.ProcessMessages();
+        ASSERT_TRUE(SearchToEnd(window_));
         ASSERT_EQ(remote::ListCount(List()), 3);
     }
     void TearDown() override { OleUninitialize(); }

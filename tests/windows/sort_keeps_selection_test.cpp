@@ -18,6 +18,7 @@
 #include "remote_window.h"
 #include "results/result_line.h"
 #include "search/search_texts.h"
+#include "search_to_end.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 
@@ -89,7 +90,7 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
     SelectDuringSearch selecting{&form, &files, {}};
     SelectDuringSearch::current = &selecting;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &SelectDuringSearch::OnTimer);
-    form.StartSearch();
+    EXPECT_TRUE(SearchToEnd(form, 60s));
     KillTimer(nullptr, timer);
     application.ProcessMessages();
     form.UseFileSystemOf(system);
@@ -121,6 +122,86 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
         EXPECT_NE(ClipboardText().find(WidenCp932(std::string_view(text).substr(PathStartOfLine(text)))), std::wstring::npos)
             << "a chosen file is missing from the copy";
     }
+}
+
+// The list's menu acts on the line it was opened for. A search that ends while the menu is
+// up must not put its sorted order under it: the menu's Open would open whatever file the
+// sort moved to that row. The order waits until the menu has gone.
+TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
+    TempFolder tree;
+    for (int i = 0; i < kTopFiles; ++i) {
+        const std::wstring file = tree.MakeFile(L"f" + std::to_wstring(100 + i) + L".jww");
+        SetLocalWriteTime(file, 2020 - i, 1, 1, 0, 0, 0);
+    }
+    tree.MakeFile(L"b\\b.jww");
+
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    winui::Application application;
+    auto system = std::make_shared<WindowsSearchPlatform>();
+    MainWindow form;
+    form.Show(SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    application.ProcessMessages();
+    form.FolderBox(1).SetWideText(tree.Path());
+    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    form.UseFileSystemOf(Borrowed(files));
+    std::vector<std::wstring> opened;
+    form.OpenFile = [&](const std::wstring& path) { opened.push_back(path); };
+    form.ShowFileInFolder = [&](const std::wstring& path) { opened.push_back(L"shown " + path); };
+    HWND list = form.ResultLines().Handle();
+
+    // Row 2 focused and its menu opened from the keyboard, once the top folder is listed.
+    form.StartSearch();
+    ASSERT_TRUE(PassMessagesUntil([&] { return files.Stalled() && form.ResultLines().Count() >= kTopFiles; }, 20s));
+    constexpr int kRow = 2;
+    const std::wstring lineAtMenu = remote::ListLine(list, kRow);
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, kRow, reinterpret_cast<LPARAM>(&item));
+    SetFocus(list);
+    // While the menu is up: the folder answers, the search ends, and a moment later the
+    // menu's first item (Open) is chosen from the keyboard.
+    struct DuringMenu {
+        StallingPlatform* files;
+        MainWindow* form;
+        HWND list;
+        std::wstring lineAtEnd;  // row 2 as the menu is closed
+        bool searchEnded = false;
+        int ticks = 0;
+    };
+    static DuringMenu* during = nullptr;
+    DuringMenu state{&files, &form, list, {}, false, 0};
+    during = &state;
+    const UINT_PTR menuTimer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        DuringMenu& self = *during;
+        HWND menu = remote::FindProcessWindow(GetCurrentProcessId(), L"#32768");
+        if (!menu || !IsWindowVisible(menu)) return;
+        if (++self.ticks == 1) self.files->Release();
+        // The search's end comes to the window's thread as a task, which the menu's own
+        // loop runs: a second later it has long arrived.
+        if (self.ticks < 20) return;
+        KillTimer(nullptr, timer);
+        self.searchEnded = !self.files->Stalled();
+        self.lineAtEnd = remote::ListLine(self.list, kRow);
+        // The menu's loop takes the keys from the thread's queue; the first item is Open.
+        PostMessageW(self.list, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(self.list, WM_KEYDOWN, VK_RETURN, 1);
+    });
+    PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    EXPECT_TRUE(PassMessagesUntil([&] { return !form.Searching(); }, 30s));
+    KillTimer(nullptr, menuTimer);
+    form.UseFileSystemOf(system);
+
+    EXPECT_TRUE(state.searchEnded) << "the held folder was not released during the menu";
+    EXPECT_EQ(state.lineAtEnd, lineAtMenu) << "the sorted order came under the menu";
+    const std::string text = NarrowToCp932(lineAtMenu);
+    EXPECT_EQ(opened, (std::vector<std::wstring>{WidenCp932(std::string_view(text).substr(PathStartOfLine(text)))}))
+        << "the menu's Open opened another file than its line's";
+    EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);
+    EXPECT_NE(remote::ListLine(list, kRow), lineAtMenu) << "the list was sorted once the menu had gone";
 }
 
 }  // namespace

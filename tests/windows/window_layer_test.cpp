@@ -166,11 +166,12 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines)
     list.Create(form.Handle(), {0, 0, 280, 150});
     FixedOrder order;
     ResultList results(order);
-    int sortSteps = 0;
-    ResultListControl listed(results, list, [&] { ++sortSteps; });
+    ResultListControl listed(results, list);
 
     auto lines = [&] { return remote::ListLines(list.Handle()); };
     for (const char* line : {"c", "a", "\x95\x5c" /* 表 */, "b"}) results.Add({line, 0, u""});
+    EXPECT_EQ(list.Count(), 0) << "appended lines wait until the window is told";
+    list.LineAppended();
     EXPECT_EQ(list.Count(), 4) << "lines that land in view show at once";
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"c", L"a", L"表", L"b"}));
     remote::SelectListLine(list.Handle(), 1);
@@ -185,11 +186,15 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Selected(), -1);
 
-    // Lines below the view wait for the window's next turn: a search pays no redraw of
-    // the scroll bar for each.
+    // Once the view is full, lines below it wait for the next hand-over: a search pays no
+    // redraw of the scroll bar for each.
     results.SetSorted(false);
-    for (int i = 0; i < 100; ++i) results.Add({"line " + std::to_string(i), 0, u""});
-    EXPECT_LT(list.Count(), 20);
+    for (int i = 0; i < 30; ++i) results.Add({"line " + std::to_string(i), 0, u""});
+    list.LineAppended();
+    EXPECT_EQ(list.Count(), 30);
+    for (int i = 30; i < 100; ++i) results.Add({"line " + std::to_string(i), 0, u""});
+    list.LineAppended();
+    EXPECT_EQ(list.Count(), 30);
     list.ShowPendingLines();
     EXPECT_EQ(list.Count(), 100);
     EXPECT_EQ(remote::ListLine(list.Handle(), 99), L"line 99");
@@ -206,7 +211,7 @@ struct ResultsOnAForm {
     winui::VirtualList list;
     FixedOrder order;
     ResultList results{order};
-    ResultListControl listed{results, list, nullptr};
+    ResultListControl listed{results, list};
 };
 
 // Lines selected while a search adds them (Ctrl+click, Shift+click) are the files the
@@ -262,6 +267,7 @@ TEST_F(WindowLayerTest, ADoubleClickAcrossTheSortOpensNothingAndOneAfterItOpensI
     winui::VirtualList& list = shown.list;
     ResultList& results = shown.results;
     for (const char* line : {"c", "b", "a"}) results.Add({line, 0, u""});
+    list.ShowPendingLines();
     std::vector<std::wstring> opened;
     list.OnOpenLine = [&](int position) { opened.push_back(remote::ListLine(list.Handle(), position)); };
     const LPARAM firstRow = MAKELPARAM(12, list.LineHeight() / 2);
@@ -304,7 +310,7 @@ TEST_F(WindowLayerTest, TheListsLinesAreAsHighAsAListBoxsWithTheSameFont) {
         list.SetFont(font.Get());
         list.Create(form.Handle(), {0, 0, 280, 150});
         ResultList results(order);
-        ResultListControl listed(results, list, nullptr);
+        ResultListControl listed(results, list);
         for (const char* line : {"a", "b", "c"}) results.Add({line, 0, u""});
         list.ShowPendingLines();
         for (int position = 0; position < 3; ++position) {
