@@ -24,7 +24,9 @@ void BackgroundSearch::Start(FolderBoxTexts boxes) {
         std::lock_guard lock(statusMutex_);
         status_.reset();
     }
-    thread_ = std::thread([this, boxes = std::move(boxes)]() mutable { Search(std::move(boxes)); });
+    ++generation_;
+    thread_ = std::thread(
+        [this, boxes = std::move(boxes), generation = generation_]() mutable { Search(std::move(boxes), generation); });
     running_ = true;
 }
 
@@ -38,7 +40,8 @@ void BackgroundSearch::Ended() {
     running_ = false;
 }
 
-void BackgroundSearch::Search(FolderBoxTexts boxes) {
+void BackgroundSearch::Search(FolderBoxTexts boxes, unsigned generation) {
+    searchGeneration_ = generation;
     const winui::ThreadTasks::Sender window = tasks_.MakeSender();
     try {
         run_.Walk(boxes);
@@ -46,13 +49,15 @@ void BackgroundSearch::Search(FolderBoxTexts boxes) {
             if (stop_.load(std::memory_order_relaxed) == kEnd) throw SortAbandoned{};
         });
         if (stop_.load() == kEnd) return;
-        window.Post([this, order = std::make_shared<ResultList::Order>(std::move(order))] {
-            handlers_.finished(std::move(*order));
+        window.Post([this, generation, order = std::make_shared<ResultList::Order>(std::move(order))] {
+            if (Current(generation)) handlers_.finished(std::move(*order));
         });
     } catch (const SortAbandoned&) {
         // The window is going: nobody waits for the order.
     } catch (...) {
-        window.Post([this, error = std::current_exception()] { handlers_.failed(error); });
+        window.Post([this, generation, error = std::current_exception()] {
+            if (Current(generation)) handlers_.failed(error);
+        });
     }
 }
 
@@ -82,11 +87,12 @@ void BackgroundSearch::WakeWindow(bool urgent) {
     if (!urgent && now - lastWake_ < kProgressEvery) return;
     lastWake_ = now;
     wakeSent_.store(true, std::memory_order_relaxed);
-    tasks_.MakeSender().Post([this] {
+    tasks_.MakeSender().Post([this, generation = searchGeneration_] {
+        if (!Current(generation)) return;
         // Cleared before the window looks: news that comes while it shows goes with the next wake-up.
         wakeSent_.store(false, std::memory_order_relaxed);
         news_.store(false, std::memory_order_relaxed);
-        if (running_ && handlers_.progress) handlers_.progress();
+        handlers_.progress();
     });
 }
 

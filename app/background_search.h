@@ -74,7 +74,9 @@ private:
     bool StopRequested() override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
     void LinesAdded(std::size_t count) override;
-    void Search(FolderBoxTexts boxes);
+    void Search(FolderBoxTexts boxes, unsigned generation);
+    // Whether news of search `generation` is still for the window.
+    bool Current(unsigned generation) const { return running_ && generation == generation_; }
     // Wakes the window when something new waits for it and none is on its way, at once when
     // `urgent`, else at most every kProgressEvery.
     void WakeWindow(bool urgent);
@@ -84,7 +86,10 @@ private:
     Handlers handlers_;
     winui::ThreadTasks tasks_;
     std::thread thread_;
-    bool running_ = false;  // the window thread's own
+    // The window thread's own. What a search hands over is for that search only: one that
+    // an error or a close ended may still have news on its way when the next one starts.
+    bool running_ = false;
+    unsigned generation_ = 0;
     std::atomic<int> stop_{kGoOn};
     std::atomic<std::size_t> linesAtOnce_{0};
 
@@ -95,4 +100,5 @@ private:
     std::atomic<bool> news_{false};       // set with news, cleared when the window looks
     std::atomic<bool> wakeSent_{false};   // a wake-up is on its way and not yet handled
     Clock::time_point lastWake_{};
+    unsigned searchGeneration_ = 0;       // the search thread's copy of generation_
 };

@@ -60,6 +60,12 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
                           Case{"the window closed 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
+        if (c.endInstead) {
+            // Under Wine with no window manager, a window on the screen takes about 2 s to
+            // go, waiting for the X server's word that it went: a cost of the display alone.
+            form->Show(SW_HIDE);
+            application.ProcessMessages();
+        }
         StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
         form->UseFileSystemOf(Borrowed(files));
 

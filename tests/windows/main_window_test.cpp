@@ -175,30 +175,42 @@ TEST(MainWindowSearch, EmptyBoxesEndWithAnEmptyListAndTheFinishingText) {
 
 namespace {
 
-// A Browse click that arrives while a search runs opens its dialog inside the search's
-// message pass, which holds the search still: the moment to look at it from outside.
-TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramAfterIt) {
+// A close during a search saves the settings at once and ends the program without waiting
+// for the search to walk its tree or sort what it found.
+TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramBeforeTheSearch) {
+    using Clock = std::chrono::steady_clock;
     TempFolder tree;
-    for (const wchar_t* name : {L"a.jww", L"b.jww", L"c.jww", L"sub\\d.jww"}) tree.MakeFile(name);
+    constexpr int kDrawings = 40000;
+    if (!tree.RunLinuxScript("mkdir a b && seq 0 19999 | sed 's/$/.jww/; s/^/a\\/d/' | xargs touch &&"
+                             " seq 0 19999 | sed 's/$/.jww/; s/^/b\\/d/' | xargs touch")) {
+        for (int i = 0; i < kDrawings; ++i)
+            tree.MakeFile(std::wstring(i % 2 ? L"a" : L"b") + L"\\d" + std::to_wstring(i / 2) + L".jww");
+    }
     RunningProgram program;
     program.SetBoxText(1, tree.Path());
-    const remote::MainWindowControls& controls = program.Controls();
-    PostMessageW(controls.buttons[10], BM_CLICK, 0, 0);
-    PostMessageW(controls.buttons[1], BM_CLICK, 0, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(remote::WaitUntil([&] {
-        dialog = remote::FindProcessWindow(program.ProcessId(), L"#32770");
-        return dialog != nullptr;
-    }, 20s));
-    // Held in the scan of the root for subfolders, which comes before its files are listed.
-    EXPECT_EQ(program.StatusText(), kPromptStatus);
-    EXPECT_EQ(remote::ListCount(controls.list), 0);
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(program.Search());
+    const Clock::duration wholeSearch = Clock::now() - start;
+    ASSERT_EQ(remote::ListCount(program.Controls().list), kDrawings);
 
+    // The same search again, closed as soon as its first lines show.
+    remote::SetStatusBarText(program.Controls().statusBar, L"");
+    PostMessageW(program.Controls().buttons[10], BM_CLICK, 0, 0);
+    ASSERT_TRUE(remote::WaitUntil([&] {
+        const int lines = remote::ListCount(program.Controls().list);
+        return lines > 0 && lines < kDrawings;
+    }, 20s));
+    ASSERT_NE(program.StatusText(), kFinishedStatus);
+    const Clock::time_point closed = Clock::now();
     PostMessageW(program.Window(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(remote::WaitUntil([&] { return program.SettingsBytes().has_value(); }, 20s))
-        << "the settings are written as soon as the close request is handled";
-    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(remote::WaitUntil([&] { return program.Exited(); }, 20s)) << "the program ends once the search returns";
+    ASSERT_TRUE(remote::WaitUntil([&] { return program.Exited(); }, 20s));
+    const Clock::duration toExit = Clock::now() - closed;
+    EXPECT_TRUE(program.SettingsBytes().has_value()) << "the settings were written";
+    EXPECT_LT(toExit, wholeSearch / 2) << "the program waited for the search: "
+                                       << std::chrono::duration_cast<std::chrono::milliseconds>(toExit).count()
+                                       << " ms to its end, the whole search took "
+                                       << std::chrono::duration_cast<std::chrono::milliseconds>(wholeSearch).count()
+                                       << " ms";
 }
 
 }  // namespace

@@ -249,10 +249,7 @@ TEST_F(OpenResultTest, ARelativeBoxOpensTheFileFoundAfterABrowseElsewhere) {
     EXPECT_EQ(Opened().back(), found);
 
     program.SetBoxText(2, L"");  // the Browse's own folder holds a 図面 too
-    // Sent, not posted: the finishing text of the first search is still showing, and the
-    // search runs inside the click.
-    DWORD_PTR clicked = 0;
-    ASSERT_NE(SendMessageTimeoutW(program.Controls().buttons[10], BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &clicked), 0);
+    ASSERT_TRUE(program.Search());
     EXPECT_EQ(program.Lines(), lines) << "the next search walks the same folder";
 }
 

@@ -117,6 +117,9 @@ HWND RunningProgram::FocusedWindow() const {
 }
 
 bool RunningProgram::Search() const {
+    // The search runs on a thread of its own: the finishing text of the search before must
+    // not pass for this one's.
+    remote::SetStatusBarText(controls_.statusBar, L"");
     PostMessageW(controls_.buttons[10], BM_CLICK, 0, 0);
     return WaitForFinishingText();
 }

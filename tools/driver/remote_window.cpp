@@ -203,6 +203,19 @@ std::wstring StatusBarText(HWND statusBar) {
     return std::wstring(text.data(), length);
 }
 
+bool SetStatusBarText(HWND statusBar, const std::wstring& text) {
+    constexpr UINT kSetTextW = WM_USER + 11;  // SB_SETTEXTW
+    constexpr WPARAM kSimpleId = 0xFF;        // SB_SIMPLEID
+    KernelHandle process = OpenProcessOf(statusBar);
+    if (!process.Valid()) return false;
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    RemoteBuffer buffer(process.Get(), bytes);
+    SIZE_T written = 0;
+    if (!buffer.Address() || !WriteProcessMemory(process.Get(), buffer.Address(), text.c_str(), bytes, &written))
+        return false;
+    return Send(statusBar, kSetTextW, kSimpleId, reinterpret_cast<LPARAM>(buffer.Address())) != 0;
+}
+
 MainWindowControls FindMainWindowControls(HWND mainWindow) {
     // The form's children stand in the order it creates them: status line, panel, list;
     // the panel's are box 1, Browse 1, ..., box 10, Browse 10, then Start.

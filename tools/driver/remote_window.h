@@ -48,6 +48,9 @@ SIZE ButtonIdealSize(HWND button);
 // The text of a status bar. SB_GETTEXT hands over a pointer that the system does not
 // carry between processes, so the buffer is made inside the status bar's process.
 std::wstring StatusBarText(HWND statusBar);
+// Puts `text` in a status line of one text (a status bar in simple mode), as its program
+// would: the next text its program sets shows, whatever it was before.
+bool SetStatusBarText(HWND statusBar, const std::wstring& text);
 
 // The controls of Quillmere's main window, found by their place among its children.
 struct MainWindowControls {
