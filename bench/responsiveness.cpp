@@ -18,10 +18,11 @@ std::size_t PrivateBytes() {
 
 }  // namespace
 
-ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter) {
+ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter,
+                                         std::function<void()> sample) {
     // A press of Esc counts in the active window only, as the user's would.
     if (escAfter.count() > 0) SetForegroundWindow(window);
-    thread_ = std::thread([this, window, escAfter] { Watch(window, escAfter); });
+    thread_ = std::thread([this, window, escAfter, sample = std::move(sample)] { Watch(window, escAfter, sample); });
 }
 
 ResponsivenessWatch::~ResponsivenessWatch() { Stop(); }
@@ -36,12 +37,18 @@ void ResponsivenessWatch::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter) {
+void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter,
+                                const std::function<void()>& sample) {
     const Clock::time_point start = Clock::now();
     constexpr auto kMemoryEvery = std::chrono::milliseconds(4);
-    Clock::time_point memoryRead{};
+    constexpr auto kSampleEvery = std::chrono::milliseconds(10);
+    Clock::time_point memoryRead{}, sampled{};
     bool escDown = false;
     while (running_) {
+        if (sample && Clock::now() - sampled >= kSampleEvery) {
+            sampled = Clock::now();
+            sample();
+        }
         if (Clock::now() - memoryRead >= kMemoryEvery) {
             memoryRead = Clock::now();
             peakPrivate_ = std::max(peakPrivate_.load(), PrivateBytes());

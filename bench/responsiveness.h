@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 class ResponsivenessWatch {
@@ -14,8 +15,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Sends WM_NULL to `window` over and over; when `escAfter` is not zero, holds Esc
-    // down from that long after the start until Stop.
-    ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter);
+    // down from that long after the start until Stop. Calls `sample` every 10 ms or so.
+    ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter, std::function<void()> sample = {});
     ~ResponsivenessWatch();
     ResponsivenessWatch(const ResponsivenessWatch&) = delete;
     ResponsivenessWatch& operator=(const ResponsivenessWatch&) = delete;
@@ -34,7 +35,7 @@ public:
     double CpuSeconds() const { return cpuSeconds_.load(); }
 
 private:
-    void Watch(HWND window, std::chrono::milliseconds escAfter);
+    void Watch(HWND window, std::chrono::milliseconds escAfter, const std::function<void()>& sample);
 
     std::atomic<bool> running_{true};
     std::atomic<bool> finished_{false};

@@ -1,0 +1,23 @@
+#include "bench/message_wait.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "winui/application.h"
+
+bool PassMessagesUntil(winui::Application& application, const std::function<bool()>& done,
+                       std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + bound;
+    application.ProcessMessages();
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        // Messages already seen but left in the queue wake the wait as well.
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(left.count(), 1000)),
+                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        application.ProcessMessages();
+    }
+    return true;
+}
