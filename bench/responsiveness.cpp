@@ -27,6 +27,11 @@ ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds 
 
 ResponsivenessWatch::~ResponsivenessWatch() { Stop(); }
 
+DWORD ResponsivenessWatch::ThreadId() const {
+    threadId_.wait(0);
+    return threadId_.load();
+}
+
 void ResponsivenessWatch::Stop() {
     running_ = false;
     while (!finished_) {
@@ -39,6 +44,8 @@ void ResponsivenessWatch::Stop() {
 
 void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter,
                                 const std::function<void()>& sample) {
+    threadId_ = GetCurrentThreadId();
+    threadId_.notify_all();
     const Clock::time_point start = Clock::now();
     constexpr auto kMemoryEvery = std::chrono::milliseconds(4);
     constexpr auto kSampleEvery = std::chrono::milliseconds(10);
@@ -65,7 +72,10 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter,
         DWORD_PTR result = 0;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
         auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
-        if (duringSearch) longestWait_ = std::max<long long>(longestWait_.load(), waited);
+        if (duringSearch && waited > longestWait_.load()) {
+            longestWait_ = waited;
+            longestWaitSent_ = sent.time_since_epoch().count();
+        }
         Sleep(1);
     }
     if (escDown) SendEscKey(false);

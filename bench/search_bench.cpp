@@ -161,6 +161,9 @@ void PrintSearch(const char* name, const WindowSearchResult& result) {
                 name, result.seconds, result.lines, cpu.window, cpu.search, cpu.readers, cpu.readerThreads,
                 cpu.others, cpu.server.value_or(-1), cpu.x.value_or(-1), result.wakeUps, result.readAhead.handOvers,
                 result.readAhead.walkSleeps, result.readAhead.batchesAsked);
+    std::printf("%s, longest waits: a message %.1f ms, sent at %.3f s; the window busy %.1f ms, from %.3f s\n", name,
+                static_cast<double>(result.longestWait.count()) / 1000.0, result.longestWaitAtSeconds,
+                result.longestPassMilliseconds, result.longestPassAtSeconds);
     if (result.timedOut) std::printf("warning: %s did not end within its bound\n", name);
     if (!result.finished) std::printf("warning: %s ended without the finishing text\n", name);
 }

@@ -73,23 +73,25 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
     const ULONGLONG since = FileTimeNow();
     readers_->Restart(since);
     SampledClocks searchThread;
+    TaskWakeUps wakeUps;
+    // The search's thread is the first that the click starts, and it starts the others.
+    // The threads are listed before the watch (which is left out) and beside the search, so
+    // that the window's thread answers its messages meanwhile.
+    const std::set<DWORD> threadsBefore = ProcessThreadIds();
     const CpuWatch cpu(pids_);  // the watching thread's time counts whole, to be taken out
     ResponsivenessWatch watch(window->Handle(), escAfter, [this, &searchThread] {
         readers_->Sample();
         searchThread.Sample();
     });
-    TaskWakeUps wakeUps;
-    // The search's thread is the first that the click starts, and it starts the others.
-    // The threads are listed beside the search, so that the window's thread answers its
-    // messages meanwhile.
-    const std::set<DWORD> threadsBefore = ProcessThreadIds();
     Clock::time_point start = Clock::now();
     window->StartSearch();
-    std::future<void> found = std::async(std::launch::async, [&threadsBefore, &searchThread, since] {
+    std::future<void> found = std::async(std::launch::async, [&threadsBefore, &searchThread, &watch, since] {
         std::vector<ThreadClock> started = NewThreads(threadsBefore, since);
-        if (std::optional<ThreadClock> first = TakeFirstBegun(started, {})) searchThread.Add(0, std::move(*first));
+        if (std::optional<ThreadClock> first = TakeFirstBegun(started, {watch.ThreadId()}))
+            searchThread.Add(0, std::move(*first));
     });
-    result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound);
+    MessagePasses passes;
+    result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound, &passes);
     Clock::time_point end = Clock::now();
     found.get();
     watch.Stop();
@@ -108,6 +110,10 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
     result.readAhead = window->SearchReadAhead();
 
     result.longestWait = watch.LongestWait();
+    if (watch.LongestWaitSent() != Clock::time_point{})
+        result.longestWaitAtSeconds = std::chrono::duration<double>(watch.LongestWaitSent() - start).count();
+    result.longestPassMilliseconds = std::chrono::duration<double, std::milli>(passes.longest).count();
+    result.longestPassAtSeconds = std::chrono::duration<double>(passes.longestStart - start).count();
     result.peakPrivateBytes = watch.PeakPrivateBytes();
     if (watch.EscPressed() != Clock::time_point{})
         result.escToFinishSeconds = std::chrono::duration<double>(end - watch.EscPressed()).count();

@@ -32,6 +32,9 @@ struct WindowSearchResult {
     std::size_t lines = 0;
     std::size_t lineBytes = 0;                  // code page 932 bytes of all result lines
     std::chrono::microseconds longestWait{0};   // the longest a message waited for an answer
+    double longestWaitAtSeconds = 0;            // when it was sent, from the click
+    double longestPassMilliseconds = 0;         // the longest the window's thread was busy with what woke it
+    double longestPassAtSeconds = 0;            // when it began, from the click
     std::size_t peakPrivateBytes = 0;           // the most private memory seen during the search
     double escToFinishSeconds = -1;             // when Esc was pressed during the search
     bool finished = false;                      // the finishing text was shown
