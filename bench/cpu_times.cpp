@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/handles_win.h"
+#include "bench/thread_cpu.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ double Seconds(const FILETIME& time) {
     ticks.LowPart = time.dwLowDateTime;
     ticks.HighPart = time.dwHighDateTime;
     return static_cast<double>(ticks.QuadPart) / 1e7;
-}
-
-double ProcessCpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    return Seconds(kernel) + Seconds(user);
 }
 
 std::optional<std::string> ReadSmallFile(const std::wstring& path) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "app/result_list_control.h"
 #include "results/collation_win.h"
@@ -41,30 +42,40 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
     list.Create(owner, {0, 0, 688, 273});
     WindowsCollation collation;
     ResultList results(collation);
-    ResultListControl listed(results, list, nullptr);
+    ResultListControl listed(results, list);
 
-    // The search shows its new lines at each of its message passes, about every 10 ms,
-    // some hundreds of lines apart.
-    constexpr std::size_t kLinesBetweenPasses = 256;
+    // The search wakes the window for new lines at most every 100 ms: at full speed some
+    // thousands of lines apart. A hand-over every 1024 lines is more often than that.
+    constexpr std::size_t kLinesBetweenWakeUps = 1024;
     ListCost cost;
     const std::size_t perSlice = lines / slices;
     for (std::size_t slice = 0; slice < slices; ++slice) {
-        Clock::time_point start = Clock::now();
+        double adding = 0;
         for (std::size_t i = 0; i < perSlice; ++i) {
+            Clock::time_point add = Clock::now();
             results.Add(SyntheticFile(slice * perSlice + i));
-            if (i % kLinesBetweenPasses != 0) continue;
+            adding += Seconds(add);
+            if (i % kLinesBetweenWakeUps != 0) continue;
             Clock::time_point handOver = Clock::now();
+            list.LineAppended();
             list.ShowPendingLines();
-            if (double took = Seconds(handOver) * 1e3; took > cost.longestHandOverMilliseconds) {
-                cost.longestHandOverMilliseconds = took;
+            const double took = Seconds(handOver);
+            ++cost.handOvers;
+            cost.handOverSeconds += took;
+            if (took * 1e3 > cost.longestHandOverMilliseconds) {
+                cost.longestHandOverMilliseconds = took * 1e3;
                 cost.longestHandOverLines = results.Count();
             }
         }
-        cost.microsecondsPerLine.push_back(Seconds(start) * 1e6 / static_cast<double>(perSlice));
+        cost.microsecondsPerLine.push_back(adding * 1e6 / static_cast<double>(perSlice));
     }
     Clock::time_point start = Clock::now();
-    results.SetSorted(true);
+    ResultList::Order order = results.SortedOrder([] {});
     cost.sortSeconds = Seconds(start);
+    start = Clock::now();
+    results.TakeOrder(std::move(order));
+    list.ShowPendingLines();
+    cost.takeOrderSeconds = Seconds(start);
     DestroyWindow(owner);
     return cost;
 }

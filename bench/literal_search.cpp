@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include <chrono>
+#include <utility>
 
 #include "base/cp932_convert_win.h"
+#include "base/folder_boxes.h"
 #include "base/handles_win.h"
-#include "bench/one_box_window.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
@@ -22,13 +23,16 @@ public:
         list_ = MakeList(0);
     }
 
-    void LinesCleared() override { SendMessageW(list_, LB_RESETCONTENT, 0, 0); }
-    void LineInserted(std::size_t position) override {
+    // The line at `position` of the result list goes in, unless the list box has it.
+    void AddLine(std::size_t position) {
         std::wstring line = WidenCp932(results_.At(position).line);
         if (SendMessageW(list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line.c_str())) ==
             LB_ERR)
             SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
+
+    void LinesCleared() override { SendMessageW(list_, LB_RESETCONTENT, 0, 0); }
+    void LineInserted(std::size_t position) override { AddLine(position); }
     void LinesReordered(std::span<const std::uint32_t>) override {
         // A list box cannot be made sorted after it is created: its lines go into a sorted one.
         HWND sorted = MakeList(LBS_SORT);
@@ -56,24 +60,44 @@ private:
     HWND list_ = nullptr;  // a child of frame_, which destroys it
 };
 
-void PassMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
+// The search and the window on one thread: before every entry the window has its turn
+// and Esc is read, and every line goes into the list box as it is found.
+class LiteralWindow final : public SearchWindow {
+public:
+    LiteralWindow(LiteralListBox& list, std::u16string folder) : list_(list) { boxes_[0] = std::move(folder); }
+
+    bool StopRequested() override {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) escPressed_ = true;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return std::exchange(escPressed_, false);
+    }
+    void ShowStatus(std::string_view, StatusPaint) override {}
+    void LinesAdded(std::size_t count) override { list_.AddLine(count - 1); }
+    const FolderBoxTexts& Boxes() const { return boxes_; }
+
+private:
+    LiteralListBox& list_;
+    FolderBoxTexts boxes_;
+    bool escPressed_ = false;
+};
 
 }  // namespace
 
 LiteralSearchResult LiteralSearch(const std::wstring& folder) {
-    OneBoxWindow window{std::u16string(AsU16(folder))};
-    WindowsSearchPlatform platform(PassMessages, PollTiming{std::chrono::microseconds(0)});
+    WindowsSearchPlatform platform;
     WindowsCollation collation;
     ResultList results(collation);
     LiteralListBox list(results);
     results.SetView(&list);
+    LiteralWindow window(list, std::u16string(AsU16(folder)));
     SearchRun run(window, platform, std::make_shared<WindowsSearchPlatform>(), results);
 
     auto start = std::chrono::steady_clock::now();
-    run.Run();
+    run.Run(window.Boxes());
     LiteralSearchResult result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.lines = list.Count();

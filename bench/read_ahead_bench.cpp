@@ -49,7 +49,7 @@ Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadA
     SearchRun run(window, platform, Borrowed(platform), results);
     run.SetReadAhead(choice);
     Clock::time_point start = Clock::now();
-    run.Run();
+    run.Run(window.Boxes());
     Outcome outcome;
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     outcome.lines = results.Count();

@@ -18,13 +18,19 @@ std::size_t PrivateBytes() {
 
 }  // namespace
 
-ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter) {
+ResponsivenessWatch::ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter,
+                                         std::function<void()> sample) {
     // A press of Esc counts in the active window only, as the user's would.
     if (escAfter.count() > 0) SetForegroundWindow(window);
-    thread_ = std::thread([this, window, escAfter] { Watch(window, escAfter); });
+    thread_ = std::thread([this, window, escAfter, sample = std::move(sample)] { Watch(window, escAfter, sample); });
 }
 
 ResponsivenessWatch::~ResponsivenessWatch() { Stop(); }
+
+DWORD ResponsivenessWatch::ThreadId() const {
+    threadId_.wait(0);
+    return threadId_.load();
+}
 
 void ResponsivenessWatch::Stop() {
     running_ = false;
@@ -36,12 +42,20 @@ void ResponsivenessWatch::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter) {
+void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter,
+                                const std::function<void()>& sample) {
+    threadId_ = GetCurrentThreadId();
+    threadId_.notify_all();
     const Clock::time_point start = Clock::now();
     constexpr auto kMemoryEvery = std::chrono::milliseconds(4);
-    Clock::time_point memoryRead{};
+    constexpr auto kSampleEvery = std::chrono::milliseconds(10);
+    Clock::time_point memoryRead{}, sampled{};
     bool escDown = false;
     while (running_) {
+        if (sample && Clock::now() - sampled >= kSampleEvery) {
+            sampled = Clock::now();
+            sample();
+        }
         if (Clock::now() - memoryRead >= kMemoryEvery) {
             memoryRead = Clock::now();
             peakPrivate_ = std::max(peakPrivate_.load(), PrivateBytes());
@@ -58,7 +72,10 @@ void ResponsivenessWatch::Watch(HWND window, std::chrono::milliseconds escAfter)
         DWORD_PTR result = 0;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
         auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
-        if (duringSearch) longestWait_ = std::max<long long>(longestWait_.load(), waited);
+        if (duringSearch && waited > longestWait_.load()) {
+            longestWait_ = waited;
+            longestWaitSent_ = sent.time_since_epoch().count();
+        }
         Sleep(1);
     }
     if (escDown) SendEscKey(false);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 class ResponsivenessWatch {
@@ -14,8 +15,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Sends WM_NULL to `window` over and over; when `escAfter` is not zero, holds Esc
-    // down from that long after the start until Stop.
-    ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter);
+    // down from that long after the start until Stop. Calls `sample` every 10 ms or so.
+    ResponsivenessWatch(HWND window, std::chrono::milliseconds escAfter, std::function<void()> sample = {});
     ~ResponsivenessWatch();
     ResponsivenessWatch(const ResponsivenessWatch&) = delete;
     ResponsivenessWatch& operator=(const ResponsivenessWatch&) = delete;
@@ -24,6 +25,10 @@ public:
     void Stop();
     // The longest time a message waited for its answer.
     std::chrono::microseconds LongestWait() const { return std::chrono::microseconds(longestWait_.load()); }
+    // The watching thread's id, once it runs.
+    DWORD ThreadId() const;
+    // When the longest wait began, or Clock::time_point{} when no message was sent.
+    Clock::time_point LongestWaitSent() const { return Clock::time_point(Clock::duration(longestWaitSent_.load())); }
     // The most private bytes seen, read every few milliseconds: under Wine the system's own
     // peak is only the current figure, so a peak between two readings of it goes unseen.
     std::size_t PeakPrivateBytes() const { return peakPrivate_.load(); }
@@ -34,11 +39,13 @@ public:
     double CpuSeconds() const { return cpuSeconds_.load(); }
 
 private:
-    void Watch(HWND window, std::chrono::milliseconds escAfter);
+    void Watch(HWND window, std::chrono::milliseconds escAfter, const std::function<void()>& sample);
 
+    std::atomic<DWORD> threadId_{0};
     std::atomic<bool> running_{true};
     std::atomic<bool> finished_{false};
     std::atomic<long long> longestWait_{0};
+    std::atomic<Clock::rep> longestWaitSent_{0};
     std::atomic<Clock::rep> escPressed_{0};
     std::atomic<std::size_t> peakPrivate_{0};
     std::atomic<double> cpuSeconds_{0};

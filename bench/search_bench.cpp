@@ -5,9 +5,11 @@
 // search's cost against the walk is the median of N walk-then-search pairs, each printed.
 // --stall makes the tree's own folder answer its directory search only after SECONDS, as
 // a file server that stops answering does, and measures the window during that wait.
-// Each walk and search also measures CPU time: of the walking thread (the window's, in the
-// search), of the search's reader threads, and with the Linux pids given, of Wine's server
-// and of the X server, which under Wine work for the threads' calls.
+// The search runs on a thread of its own; the window's thread only shows what it hands
+// over, woken a few times a second. Each walk and search also measures CPU time: of the
+// bare walk's thread; of the window's thread, the search's and its reader threads; and
+// with the Linux pids given, of Wine's server and of the X server, which under Wine work
+// for the threads' calls. Each search prints its hand-overs and the window's wake-ups.
 #include <windows.h>
 #include <psapi.h>
 
@@ -68,15 +70,14 @@ Options ReadOptions(int argc, wchar_t** argv) {
     return options;
 }
 
-// Each run's CPU seconds of one stretch of work, by whom.
-struct CpuRuns {
-    std::vector<double> thread, readers, watch, server, x;
+// Each run's CPU seconds of the bare walk, by whom.
+struct WalkCpuRuns {
+    std::vector<double> thread, others, server, x;
     bool serverKnown = true, xKnown = true;
 
-    void Add(const CpuSpent& spent, double watchSeconds = 0) {
+    void Add(const CpuSpent& spent) {
         thread.push_back(spent.thread);
-        readers.push_back(spent.otherThreads - watchSeconds);
-        watch.push_back(watchSeconds);
+        others.push_back(spent.otherThreads);
         serverKnown = serverKnown && spent.server.has_value();
         xKnown = xKnown && spent.x.has_value();
         server.push_back(spent.server.value_or(0));
@@ -84,35 +85,87 @@ struct CpuRuns {
     }
 };
 
-void PrintSeconds(const char* name, const std::vector<double>& values, bool known = true) {
+// Each run's CPU seconds of the search, by whom, and its hand-overs.
+struct SearchRuns {
+    std::vector<double> window, search, readers, watch, others, server, x;
+    std::vector<double> wakeUps, handOvers, walkSleeps, batchesAsked;
+    bool serverKnown = true, xKnown = true, searchThreadSeen = true;
+
+    void Add(const WindowSearchResult& result) {
+        const SearchCpu& cpu = result.cpu;
+        window.push_back(cpu.window);
+        search.push_back(cpu.search);
+        readers.push_back(cpu.readers);
+        watch.push_back(cpu.watch);
+        others.push_back(cpu.others);
+        serverKnown = serverKnown && cpu.server.has_value();
+        xKnown = xKnown && cpu.x.has_value();
+        searchThreadSeen = searchThreadSeen && result.searchThreadSeen;
+        server.push_back(cpu.server.value_or(0));
+        x.push_back(cpu.x.value_or(0));
+        wakeUps.push_back(static_cast<double>(result.wakeUps));
+        handOvers.push_back(static_cast<double>(result.readAhead.handOvers));
+        walkSleeps.push_back(static_cast<double>(result.readAhead.walkSleeps));
+        batchesAsked.push_back(static_cast<double>(result.readAhead.batchesAsked));
+    }
+};
+
+void PrintSeries(const char* name, const std::vector<double>& values, const char* format, bool known = true) {
     if (!known || values.empty()) {
         std::printf("%s: not available\n", name);
         return;
     }
-    std::printf("%s: %.2f (each run:", name, Median(values));
-    for (double value : values) std::printf(" %.2f", value);
+    std::printf("%s: ", name);
+    std::printf(format, Median(values));
+    std::printf(" (each run:");
+    for (double value : values) {
+        std::printf(" ");
+        std::printf(format, value);
+    }
     std::printf(")\n");
 }
 
-void PrintCpu(const CpuRuns& walk, const CpuRuns& search) {
+void PrintSeconds(const char* name, const std::vector<double>& values, bool known = true) {
+    PrintSeries(name, values, "%.2f", known);
+}
+
+void PrintCpu(const WalkCpuRuns& walk, const SearchRuns& search) {
     PrintSeconds("bare walk cpu s, thread", walk.thread);
-    PrintSeconds("bare walk cpu s, other threads", walk.readers);
+    PrintSeconds("bare walk cpu s, other threads", walk.others);
     PrintSeconds("bare walk cpu s, wineserver", walk.server, walk.serverKnown);
     PrintSeconds("bare walk cpu s, X server", walk.x, walk.xKnown);
-    PrintSeconds("search cpu s, window thread", search.thread);
+    PrintSeconds("search cpu s, window thread", search.window);
+    PrintSeconds("search cpu s, search thread", search.search, search.searchThreadSeen);
     PrintSeconds("search cpu s, reader threads", search.readers);
+    PrintSeconds("search cpu s, other threads", search.others);
     PrintSeconds("search cpu s, watching thread", search.watch);
     PrintSeconds("search cpu s, wineserver", search.server, search.serverKnown);
     PrintSeconds("search cpu s, X server", search.x, search.xKnown);
 }
 
-void PrintHandOvers(const ReadAheadFigures& figures) {
-    std::printf("search reader threads: %d\n", figures.inFlight);
-    std::printf("search hand-overs to the walk: %zu\n", figures.handOvers);
-    std::printf("search walk sleeps: %zu\n", figures.walkSleeps);
-    std::printf("search batches asked of the readers: %zu\n", figures.batchesAsked);
-    std::printf("search folders read ahead: %zu\n", figures.foldersReadAhead);
-    std::printf("search folders waited for: %zu\n", figures.waits);
+void PrintHandOvers(const SearchRuns& runs, const WindowSearchResult& last) {
+    PrintSeries("search window wake-ups", runs.wakeUps, "%.0f");
+    PrintSeries("search hand-overs to the walk", runs.handOvers, "%.0f");
+    PrintSeries("search walk sleeps", runs.walkSleeps, "%.0f");
+    PrintSeries("search batches asked of the readers", runs.batchesAsked, "%.0f");
+    std::printf("search reader threads: %d (seen calling: %zu)\n", last.readAhead.inFlight, last.cpu.readerThreads);
+    std::printf("search folders read ahead: %zu\n", last.readAhead.foldersReadAhead);
+    std::printf("search folders waited for: %zu\n", last.readAhead.waits);
+}
+
+// One search's own figures, on one line.
+void PrintSearch(const char* name, const WindowSearchResult& result) {
+    const SearchCpu& cpu = result.cpu;
+    std::printf("%s: %.3f s, %zu lines, cpu s window %.2f search %.2f readers %.2f (%zu threads) others %.2f "
+                "wineserver %.2f X %.2f, wake-ups %zu, hand-overs %zu, walk sleeps %zu, batches %zu\n",
+                name, result.seconds, result.lines, cpu.window, cpu.search, cpu.readers, cpu.readerThreads,
+                cpu.others, cpu.server.value_or(-1), cpu.x.value_or(-1), result.wakeUps, result.readAhead.handOvers,
+                result.readAhead.walkSleeps, result.readAhead.batchesAsked);
+    std::printf("%s, longest waits: a message %.1f ms, sent at %.3f s; the window busy %.1f ms, from %.3f s\n", name,
+                static_cast<double>(result.longestWait.count()) / 1000.0, result.longestWaitAtSeconds,
+                result.longestPassMilliseconds, result.longestPassAtSeconds);
+    if (result.timedOut) std::printf("warning: %s did not end within its bound\n", name);
+    if (!result.finished) std::printf("warning: %s ended without the finishing text\n", name);
 }
 
 }  // namespace
@@ -127,9 +180,11 @@ int wmain(int argc, wchar_t** argv) {
                         (slice + 1) * options.listCostLines / kSlices, cost.microsecondsPerLine[slice]);
         std::printf("list last / first slice: %.2f\n",
                     cost.microsecondsPerLine.back() / cost.microsecondsPerLine.front());
+        std::printf("list hand-overs to the control: %zu, %.3f s in all\n", cost.handOvers, cost.handOverSeconds);
         std::printf("list longest hand-over ms: %.1f (to %zu lines)\n", cost.longestHandOverMilliseconds,
                     cost.longestHandOverLines);
         std::printf("list sort s: %.3f\n", cost.sortSeconds);
+        std::printf("list order put in place s: %.3f\n", cost.takeOrderSeconds);
         return 0;
     }
     if (options.folder.empty()) {
@@ -141,13 +196,16 @@ int wmain(int argc, wchar_t** argv) {
     WalkCount count = BareWalk(options.folder);  // warms the cache
     WindowSearchBench window(options.pids);
     // The window's first search: a later one in the same window must not be slower.
-    const double firstSearch = window.Search(options.folder).seconds;
+    const WindowSearchResult first = window.Search(options.folder);
+    PrintSearch("first search", first);
+    const double firstSearch = first.seconds;
 
     std::vector<double> walkTimes, searchTimes, ratios;
     WindowSearchResult last;
     std::vector<double> longestWaits;  // each run's, ms
     std::size_t peakPrivate = 0;
-    CpuRuns walkCpu, searchCpu;
+    WalkCpuRuns walkCpu;
+    SearchRuns searchRuns;
     for (int run = 0; run < options.runs; ++run) {
         const CpuWatch cpu(options.pids);
         Clock::time_point start = Clock::now();
@@ -155,14 +213,15 @@ int wmain(int argc, wchar_t** argv) {
         walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         walkCpu.Add(cpu.Spent());
         last = window.Search(options.folder);
-        searchCpu.Add(last.cpu, last.watchCpuSeconds);
+        searchRuns.Add(last);
         searchTimes.push_back(last.seconds);
         ratios.push_back(last.seconds / walkTimes.back());
         std::printf("walk then search, pair %d s: %.3f %.3f (%.2f)\n", run + 1, walkTimes.back(), last.seconds,
                     ratios.back());
+        const std::string name = "search " + std::to_string(run + 1);
+        PrintSearch(name.c_str(), last);
         longestWaits.push_back(static_cast<double>(last.longestWait.count()) / 1000.0);
         peakPrivate = std::max(peakPrivate, last.peakPrivateBytes);
-        if (!last.finished) std::printf("warning: a search ended without the finishing text\n");
     }
     double walk = Median(walkTimes), search = Median(searchTimes);
 
@@ -180,8 +239,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("longest message wait of each run ms:");
     for (double wait : longestWaits) std::printf(" %.1f", wait);
     std::printf("\n");
-    PrintCpu(walkCpu, searchCpu);
-    PrintHandOvers(last.readAhead);
+    PrintCpu(walkCpu, searchRuns);
+    PrintHandOvers(searchRuns, last);
 
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
@@ -204,9 +263,17 @@ int wmain(int argc, wchar_t** argv) {
         auto escAfter = std::chrono::milliseconds(std::max(20, static_cast<int>(search * 1000 / 3)));
         for (int run = 0; run < options.runs; ++run) {
             WindowSearchResult stopped = window.Search(options.folder, escAfter);
+            const std::string name = "search with Esc " + std::to_string(run + 1);
+            PrintSearch(name.c_str(), stopped);
             if (stopped.escToFinishSeconds >= 0) escTimes.push_back(stopped.escToFinishSeconds);
+            else std::printf("warning: %s: Esc was not pressed\n", name.c_str());
         }
-        if (!escTimes.empty()) std::printf("esc to finishing text ms: %.1f\n", Median(escTimes) * 1000);
+        if (!escTimes.empty()) {
+            std::printf("esc to finishing text ms: %.1f\n", Median(escTimes) * 1000);
+            std::printf("esc to finishing text of each run ms:");
+            for (double seconds : escTimes) std::printf(" %.1f", seconds * 1000);
+            std::printf("\n");
+        }
     }
     if (options.stallSeconds > 0) {
         // The tree's own folder stalls, so that no line comes before the wait; Esc goes down
@@ -220,6 +287,7 @@ int wmain(int argc, wchar_t** argv) {
                 window.Search(options.folder, esc ? std::chrono::milliseconds(stall) / 2 : std::chrono::milliseconds(0));
             window.UseFileSystemOf(system);
             const char* name = esc ? "stalled folder, Esc halfway" : "stalled folder";
+            PrintSearch(name, stalled);
             std::printf("%s %d s, whole search s: %.3f\n", name, options.stallSeconds, stalled.seconds);
             std::printf("%s %d s, lines: %zu\n", name, options.stallSeconds, stalled.lines);
             std::printf("%s %d s, longest message wait ms: %.1f\n", name, options.stallSeconds,

@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "base/handles_win.h"
 #include "base/long_path_win.h"
+#include "bench/message_wait.h"
 #include "bench/responsiveness.h"
 #include "results/file_drag_win.h"
 #include "winui/application.h"
@@ -83,13 +84,19 @@ void PassMessagesFor(std::chrono::milliseconds time) {
     }
 }
 
+// A search of the window's folders, with its messages passed until the window shows its end.
+void SearchToTheEnd(MainWindow& window, winui::Application& application) {
+    window.StartSearch();
+    if (!PassMessagesUntil(application, [&window] { return !window.Searching(); }, 10min))
+        std::printf("warning: the search did not end within 10 minutes\n");
+}
+
 // Every line of a search of `folder` selected with Ctrl+A and dragged from the real window,
 // the shell's own calls naming the files. With no button down the drag ends as soon as it
 // has begun, so its whole time is the time until it begins.
 void DragEveryLineOf(MainWindow& window, winui::Application& application, const std::wstring& folder) {
     window.FolderBox(1).SetWideText(folder);
-    window.StartSearch();
-    application.ProcessMessages();
+    SearchToTheEnd(window, application);
     window.ResultLines().SelectAll();
     const Clock::time_point start = Clock::now();
     window.DragSelectedFiles();
@@ -120,8 +127,7 @@ int wmain(int argc, wchar_t** argv) {
     window.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     window.FolderBox(1).SetWideText(tree);
-    window.StartSearch();
-    application.ProcessMessages();
+    SearchToTheEnd(window, application);
     // The line of "Proj.\a.jww" sorts by its time stamp; each line is tried.
     struct Action {
         const char* name;

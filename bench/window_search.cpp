@@ -4,12 +4,19 @@
 
 #include <commctrl.h>
 
+#include <future>
 #include <memory>
+#include <set>
 
 #include "app/form_texts.h"
 #include "app/main_window.h"
-#include "bench/responsiveness.h"
 #include "base/cp932_convert_win.h"
+#include "bench/message_wait.h"
+#include "bench/reader_threads.h"
+#include "bench/responsiveness.h"
+#include "bench/task_wake_ups.h"
+#include "bench/thread_cpu.h"
+#include "search/search_platform_win.h"
 #include "search/search_texts.h"
 #include "winui/application.h"
 
@@ -35,7 +42,7 @@ std::size_t LineBytes(HWND list) {
 
 }  // namespace
 
-WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids) {
+WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids), readers_(std::make_shared<ReaderThreads>()) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -43,6 +50,7 @@ WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids) {
     application->SetTitle(std::string(kApplicationTitle));
     window = std::make_unique<MainWindow>();
     window->Show(SW_SHOWNORMAL);
+    UseFileSystemOf(std::make_shared<WindowsSearchPlatform>());
     application->ProcessMessages();
 }
 
@@ -52,27 +60,60 @@ WindowSearchBench::~WindowSearchBench() {
 }
 
 void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
-    window->UseFileSystemOf(std::move(files));
+    window->UseFileSystemOf(std::make_shared<ReaderNotingPlatform>(std::move(files), readers_));
 }
 
-WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter) {
+WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter,
+                                             std::chrono::milliseconds bound) {
     using Clock = std::chrono::steady_clock;
     window->FolderBox(1).SetWideText(folder);
     application->ProcessMessages();
 
     WindowSearchResult result;
+    const ULONGLONG since = FileTimeNow();
+    readers_->Restart(since);
+    SampledClocks searchThread;
+    TaskWakeUps wakeUps;
+    // The search's thread is the first that the click starts, and it starts the others.
+    // The threads are listed before the watch (which is left out) and beside the search, so
+    // that the window's thread answers its messages meanwhile.
+    const std::set<DWORD> threadsBefore = ProcessThreadIds();
     const CpuWatch cpu(pids_);  // the watching thread's time counts whole, to be taken out
-    ResponsivenessWatch watch(window->Handle(), escAfter);
+    ResponsivenessWatch watch(window->Handle(), escAfter, [this, &searchThread] {
+        readers_->Sample();
+        searchThread.Sample();
+    });
     Clock::time_point start = Clock::now();
     window->StartSearch();
+    std::future<void> found = std::async(std::launch::async, [&threadsBefore, &searchThread, &watch, since] {
+        std::vector<ThreadClock> started = NewThreads(threadsBefore, since);
+        if (std::optional<ThreadClock> first = TakeFirstBegun(started, {watch.ThreadId()}))
+            searchThread.Add(0, std::move(*first));
+    });
+    MessagePasses passes;
+    result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound, &passes);
     Clock::time_point end = Clock::now();
+    found.get();
     watch.Stop();
-    result.cpu = cpu.Spent();
-    result.watchCpuSeconds = watch.CpuSeconds();
+    result.seconds = std::chrono::duration<double>(end - start).count();
+    const CpuSpent spent = cpu.Spent();
+    result.cpu.window = spent.thread;
+    result.cpu.server = spent.server;
+    result.cpu.x = spent.x;
+    result.cpu.watch = watch.CpuSeconds();
+    result.searchThreadSeen = searchThread.Count(0) == 1 && !readers_->Ids().contains(*searchThread.Ids(0).begin());
+    result.cpu.search = searchThread.Spent(0);
+    result.cpu.readers = readers_->CpuSeconds();
+    result.cpu.readerThreads = readers_->Count();
+    result.cpu.others = spent.otherThreads - result.cpu.watch - result.cpu.search - result.cpu.readers;
+    result.wakeUps = wakeUps.Count();
     result.readAhead = window->SearchReadAhead();
 
-    result.seconds = std::chrono::duration<double>(end - start).count();
     result.longestWait = watch.LongestWait();
+    if (watch.LongestWaitSent() != Clock::time_point{})
+        result.longestWaitAtSeconds = std::chrono::duration<double>(watch.LongestWaitSent() - start).count();
+    result.longestPassMilliseconds = std::chrono::duration<double, std::milli>(passes.longest).count();
+    result.longestPassAtSeconds = std::chrono::duration<double>(passes.longestStart - start).count();
     result.peakPrivateBytes = watch.PeakPrivateBytes();
     if (watch.EscPressed() != Clock::time_point{})
         result.escToFinishSeconds = std::chrono::duration<double>(end - watch.EscPressed()).count();

@@ -1,28 +1,50 @@
 #pragma once
-// The whole search as the user gets it: the real main window, its list box and status
-// line, from the Start button's click to the finishing text.
+// The whole search as the user gets it: the real main window, its list and status line,
+// from the Start button's click until the window shows the sorted lines and the finishing
+// text. The search runs on a thread of its own; the window's thread meanwhile runs a
+// message loop as the application's does.
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/cpu_times.h"
 #include "search/read_ahead.h"
 #include "search/search_ports.h"
 
+// Where a search spent its CPU time, in seconds, from the click to the finishing text.
+struct SearchCpu {
+    double window = 0;              // the window's thread: taking lines, painting, the order
+    double search = 0;              // the search's own thread: the walk, the lines, the sort
+    double readers = 0;             // its reader threads: every file-system call
+    std::size_t readerThreads = 0;
+    double watch = 0;               // the benchmark's watching thread, no part of the search
+    double others = 0;              // the rest of the process: Wine's own threads, ended ones not seen
+    std::optional<double> server;   // Wine's server
+    std::optional<double> x;        // the X server
+};
+
 struct WindowSearchResult {
     double seconds = 0;
+    bool timedOut = false;                      // the bound passed before the search ended
     std::size_t lines = 0;
     std::size_t lineBytes = 0;                  // code page 932 bytes of all result lines
     std::chrono::microseconds longestWait{0};   // the longest a message waited for an answer
+    double longestWaitAtSeconds = 0;            // when it was sent, from the click
+    double longestPassMilliseconds = 0;         // the longest the window's thread was busy with what woke it
+    double longestPassAtSeconds = 0;            // when it began, from the click
     std::size_t peakPrivateBytes = 0;           // the most private memory seen during the search
     double escToFinishSeconds = -1;             // when Esc was pressed during the search
     bool finished = false;                      // the finishing text was shown
-    CpuSpent cpu;                               // from the click to the finishing text
-    double watchCpuSeconds = 0;                 // the watching thread's share of cpu.otherThreads
+    bool searchThreadSeen = false;              // its thread was found, so `cpu.search` is its
+    SearchCpu cpu;
+    std::size_t wakeUps = 0;                    // the window's thread woken with work handed over
     ReadAheadFigures readAhead;
 };
+
+class ReaderThreads;
 
 class WindowSearchBench {
 public:
@@ -33,11 +55,14 @@ public:
     WindowSearchBench& operator=(const WindowSearchBench&) = delete;
 
     // Searches `folder` from box 1; with `escAfter`, Esc goes down that long after the click.
+    // A search still running after `bound` is left to the window's close.
     WindowSearchResult Search(const std::wstring& folder,
-                              std::chrono::milliseconds escAfter = std::chrono::milliseconds(0));
+                              std::chrono::milliseconds escAfter = std::chrono::milliseconds(0),
+                              std::chrono::milliseconds bound = std::chrono::minutes(10));
     // The window's searches make their file-system calls through `files` from now on.
     void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
 
 private:
     LinuxPids pids_;
+    std::shared_ptr<ReaderThreads> readers_;
 };
