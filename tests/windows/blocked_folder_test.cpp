@@ -83,6 +83,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         Clock::time_point start = Clock::now();
         Clock::time_point end;
         std::chrono::microseconds longestWait{};
+        std::chrono::milliseconds longestWaitAt{};
         Clock::time_point escPressed;
         std::size_t linesBeforeTheEnd = 0;
         {
@@ -98,13 +99,15 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             end = Clock::now();
             watch.Stop();
             longestWait = watch.LongestWait();
+            longestWaitAt = std::chrono::duration_cast<std::chrono::milliseconds>(watch.LongestWaitSent() - start);
             escPressed = watch.EscPressed();
         }
         statusReader.Join();
         application.ProcessMessages();
 
         EXPECT_EQ(statusDuringStall, waitingText);
-        EXPECT_LT(longestWait, 100ms) << "a message waited " << longestWait.count() << " us";
+        EXPECT_LT(longestWait, 100ms) << "a message waited " << longestWait.count() << " us, sent "
+                                      << longestWaitAt.count() << " ms into the search";
         if (c.endInstead) {
             const Clock::time_point asked(Clock::duration(endAsked.load()));
             ASSERT_NE(asked, Clock::time_point{});

@@ -180,9 +180,9 @@ namespace {
 TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramBeforeTheSearch) {
     using Clock = std::chrono::steady_clock;
     TempFolder tree;
-    constexpr int kDrawings = 40000;
-    if (!tree.RunLinuxScript("mkdir a b && seq 0 19999 | sed 's/$/.jww/; s/^/a\\/d/' | xargs touch &&"
-                             " seq 0 19999 | sed 's/$/.jww/; s/^/b\\/d/' | xargs touch")) {
+    constexpr int kDrawings = 80000;
+    if (!tree.RunLinuxScript("mkdir a b && seq 0 39999 | sed 's/$/.jww/; s/^/a\\/d/' | xargs touch &&"
+                             " seq 0 39999 | sed 's/$/.jww/; s/^/b\\/d/' | xargs touch")) {
         for (int i = 0; i < kDrawings; ++i)
             tree.MakeFile(std::wstring(i % 2 ? L"a" : L"b") + L"\\d" + std::to_wstring(i / 2) + L".jww");
     }
@@ -206,11 +206,17 @@ TEST(MainWindowSearch, ACloseDuringASearchSavesAtOnceAndEndsTheProgramBeforeTheS
     ASSERT_TRUE(remote::WaitUntil([&] { return program.Exited(); }, 20s));
     const Clock::duration toExit = Clock::now() - closed;
     EXPECT_TRUE(program.SettingsBytes().has_value()) << "the settings were written";
-    EXPECT_LT(toExit, wholeSearch / 2) << "the program waited for the search: "
-                                       << std::chrono::duration_cast<std::chrono::milliseconds>(toExit).count()
-                                       << " ms to its end, the whole search took "
-                                       << std::chrono::duration_cast<std::chrono::milliseconds>(wholeSearch).count()
-                                       << " ms";
+
+    // The same close with no search: under Wine with no window manager a window on the
+    // screen alone takes about 2 s to go.
+    RunningProgram idle;
+    const Clock::time_point idleClosed = Clock::now();
+    ASSERT_TRUE(idle.CloseAndWait());
+    const Clock::duration idleToExit = Clock::now() - idleClosed;
+    auto ms = [](Clock::duration time) { return std::chrono::duration_cast<std::chrono::milliseconds>(time).count(); };
+    EXPECT_LT(toExit, idleToExit + wholeSearch / 2)
+        << "the program waited for the search: " << ms(toExit) << " ms to its end, " << ms(idleToExit)
+        << " ms with no search; the whole search took " << ms(wholeSearch) << " ms";
 }
 
 }  // namespace
