@@ -196,13 +196,14 @@ int wmain(int argc, wchar_t** argv) {
     WalkCount count = BareWalk(options.folder);  // warms the cache
     WindowSearchBench window(options.pids);
     // The window's first search: a later one in the same window must not be slower.
-    const WindowSearchResult first = window.Search(options.folder);
+    const WindowSearchResult first = window.TimeSearch(options.folder);
     PrintSearch("first search", first);
     const double firstSearch = first.seconds;
 
     std::vector<double> walkTimes, searchTimes, ratios;
     WindowSearchResult last;
     std::vector<double> longestWaits;  // each run's, ms
+    std::vector<double> longestPasses;  // each timed search's, ms
     std::size_t peakPrivate = 0;
     WalkCpuRuns walkCpu;
     SearchRuns searchRuns;
@@ -212,13 +213,18 @@ int wmain(int argc, wchar_t** argv) {
         count = BareWalk(options.folder);
         walkTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         walkCpu.Add(cpu.Spent());
+        // The pair's search is timed with nothing watching it, as the walk is; a second one,
+        // watched, gives the waits, the memory and the CPU time of each thread.
+        const WindowSearchResult timed = window.TimeSearch(options.folder);
+        searchTimes.push_back(timed.seconds);
+        ratios.push_back(timed.seconds / walkTimes.back());
+        longestPasses.push_back(timed.longestPassMilliseconds);
+        std::printf("walk then search, pair %d s: %.3f %.3f (%.2f); the window busy at most %.1f ms, from %.3f s\n",
+                    run + 1, walkTimes.back(), timed.seconds, ratios.back(), timed.longestPassMilliseconds,
+                    timed.longestPassAtSeconds);
         last = window.Search(options.folder);
         searchRuns.Add(last);
-        searchTimes.push_back(last.seconds);
-        ratios.push_back(last.seconds / walkTimes.back());
-        std::printf("walk then search, pair %d s: %.3f %.3f (%.2f)\n", run + 1, walkTimes.back(), last.seconds,
-                    ratios.back());
-        const std::string name = "search " + std::to_string(run + 1);
+        const std::string name = "watched search " + std::to_string(run + 1);
         PrintSearch(name.c_str(), last);
         longestWaits.push_back(static_cast<double>(last.longestWait.count()) / 1000.0);
         peakPrivate = std::max(peakPrivate, last.peakPrivateBytes);
@@ -239,6 +245,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("longest message wait of each run ms:");
     for (double wait : longestWaits) std::printf(" %.1f", wait);
     std::printf("\n");
+    std::printf("longest window pass of the timed searches ms: %.1f\n", Median(longestPasses));
     PrintCpu(walkCpu, searchRuns);
     PrintHandOvers(searchRuns, last);
 

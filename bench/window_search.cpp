@@ -59,6 +59,25 @@ WindowSearchBench::~WindowSearchBench() {
     application.reset();
 }
 
+WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    window->FolderBox(1).SetWideText(folder);
+    application->ProcessMessages();
+    WindowSearchResult result;
+    MessagePasses passes;
+    const Clock::time_point start = Clock::now();
+    window->StartSearch();
+    result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound, &passes);
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.longestPassMilliseconds = std::chrono::duration<double, std::milli>(passes.longest).count();
+    result.longestPassAtSeconds = std::chrono::duration<double>(passes.longestStart - start).count();
+    result.finished = window->StatusLine().SimpleText() == kFinishedText;
+    result.lines = static_cast<std::size_t>(window->ResultLines().Count());
+    result.readAhead = window->SearchReadAhead();
+    application->ProcessMessages();
+    return result;
+}
+
 void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
     window->UseFileSystemOf(std::make_shared<ReaderNotingPlatform>(std::move(files), readers_));
 }

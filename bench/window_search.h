@@ -59,6 +59,10 @@ public:
     WindowSearchResult Search(const std::wstring& folder,
                               std::chrono::milliseconds escAfter = std::chrono::milliseconds(0),
                               std::chrono::milliseconds bound = std::chrono::minutes(10));
+    // The same search with nothing else watching: no message sent to the window, no thread
+    // or memory read meanwhile, each of which costs Wine's server a round trip that the
+    // search's reader would otherwise have had. Its time, lines and the window's longest pass.
+    WindowSearchResult TimeSearch(const std::wstring& folder, std::chrono::milliseconds bound = std::chrono::minutes(10));
     // The window's searches make their file-system calls through `files` from now on.
     void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
 
