@@ -74,6 +74,16 @@ void ScriptedSearch::Log(std::string entry) {
     log.push_back(std::move(entry));
 }
 
+std::vector<std::string> ScriptedSearch::LogSoFar() const {
+    std::lock_guard lock(logMutex_);
+    return log;
+}
+
+void ScriptedSearch::ClearLog() {
+    std::lock_guard lock(logMutex_);
+    log.clear();
+}
+
 void ScriptedSearch::NoteThread() {
     if (std::this_thread::get_id() != searchThread_) calledOffTheSearchThread = true;
 }

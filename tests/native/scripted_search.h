@@ -33,6 +33,10 @@ public:
     std::map<std::u16string, std::vector<ScriptedFile>> folders;
     FolderBoxTexts boxes;
     std::vector<std::string> log;
+    // The log as it is, and the log emptied, while a reader thread of a search that was
+    // stopped may still write to it (from a call it was in, or a folder it read ahead).
+    std::vector<std::string> LogSoFar() const;
+    void ClearLog();
     std::vector<std::string> statusTexts;
     // The window asks the search to stop at these polls (numbered from 1 in the order the
     // run polls), and whenever `escHeld` says so.
@@ -106,7 +110,7 @@ private:
     void NoteThread();
     void NoteFileCall(const std::u16string& path);
 
-    std::mutex logMutex_;
+    mutable std::mutex logMutex_;
     mutable std::mutex blockMutex_;
     std::condition_variable blockChanged_;
     bool released_ = false;

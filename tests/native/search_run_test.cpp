@@ -46,28 +46,28 @@ protected:
     // ahead of the walk, so their place in the log is the thread's.
     std::vector<std::string> Visits() const {
         std::vector<std::string> visits;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (entry.starts_with("list ") || entry.starts_with("rescan ")) visits.push_back(entry);
         return visits;
     }
     // The log without the directory searches: what the search's thread did, in order.
     std::vector<std::string> WalkLog() const {
         std::vector<std::string> walk;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (!entry.starts_with("scan ")) walk.push_back(entry);
         return walk;
     }
     // The folders searched, each as often as it was.
     std::multiset<std::string> Scanned() const {
         std::multiset<std::string> scanned;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
         return scanned;
     }
     // Whether each folder listed was searched before its listing.
     bool EachListingAfterItsScan() const {
         std::set<std::string> scanned;
-        for (const auto& entry : platform.log) {
+        for (const auto& entry : platform.LogSoFar()) {
             if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
             if (entry.starts_with("list ") && scanned.count(entry.substr(5)) == 0) return false;
         }
@@ -102,7 +102,7 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
     run.Run(platform.boxes);
     ASSERT_TRUE(run.Aborted());
     platform.escDownAtPoll.clear();
-    platform.log.clear();
+    platform.ClearLog();
     platform.statusTexts.clear();
     run.Run(platform.boxes);
 
@@ -284,7 +284,7 @@ TEST_F(SearchRunTest, AStopAtAnyPollEndsTheWalkThereAndIsNotAskedAgain) {
 
     for (int poll = 1; poll <= allPolls; ++poll) {
         SCOPED_TRACE("stop at poll " + std::to_string(poll));
-        platform.log.clear();
+        platform.ClearLog();
         platform.statusTexts.clear();
         platform.polls = 0;
         platform.escDownAtPoll = {poll};
