@@ -53,7 +53,7 @@ Searched Search(ScriptedSearch& platform, ReadAheadChoice choice, std::set<int> 
     platform.statusTexts.clear();
     platform.polls = 0;
     platform.escDownAtPoll = std::move(escDownAtPoll);
-    run.Run();
+    run.Run(platform.boxes);
 
     Searched searched;
     for (std::size_t i = 0; i < results.Count(); ++i) {
@@ -170,8 +170,8 @@ TEST(ReadAhead, ShowsWhatTheWalkOfOneFolderAtATimeShows) {
                 EXPECT_EQ(searched.outcome, expected);
                 EXPECT_EQ(platform.openScans, 0) << "every directory search is closed when the search ends";
                 EXPECT_TRUE(ThreadsBackTo(threadsBefore)) << "no thread outlives the search";
-                EXPECT_FALSE(platform.calledOffTheWindowThread);
-                EXPECT_FALSE(platform.fileCallOnTheWindowThread);
+                EXPECT_FALSE(platform.calledOffTheSearchThread);
+                EXPECT_FALSE(platform.fileCallOnTheSearchThread);
                 if (inFlight != 0) {
                     EXPECT_EQ(searched.figures.inFlight, inFlight > 0 ? inFlight : 1);
                     if (delay.delay) {
@@ -313,9 +313,9 @@ TEST(ReadAhead, AnErrorThatEndsTheSearchStopsTheThreads) {
     ScriptedSearch platform;
     WideTree(platform);
     platform.scanDelay = Staggered;
-    int passes = 0;
-    platform.onMessagePass = [&] {
-        if (++passes == 30) throw std::runtime_error("out of memory");
+    int polls = 0;
+    platform.onPoll = [&] {
+        if (++polls == 30) throw std::runtime_error("out of memory");
     };
     const std::optional<std::size_t> threadsBefore = ThreadCount();
     EXPECT_THROW(Search(platform, {16}), std::runtime_error);

@@ -1,13 +1,15 @@
 // A folder that stops answering (a file server gone away) holds a reader thread, never the
-// window's: the walk keeps its polls, Esc or a close ends the search at once, and the
-// thread left in the call ends by itself when the call returns, touching nothing of a
+// search's: the walk keeps its polls, a stop (Esc, a close) ends the search at once, and
+// the thread left in the call ends by itself when the call returns, touching nothing of a
 // later search.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/forwarding_platform.h"
@@ -54,39 +56,34 @@ struct Search {
     SearchRun run;
 };
 
-// Passes of the message loop while a call is blocked; `stopAfter` of them in, `stop` is
-// set (Esc held down, or a close asked for), and its time noted.
+// Polls of the search while a call is blocked; `stopAfter` of them in, `stop` is set (the
+// window asks the search to stop), and its time noted.
 struct StopDuringBlock {
     StopDuringBlock(ScriptedSearch& platform, int stopAfter, bool& stop) {
-        platform.onMessagePass = [this, &platform, stopAfter, &stop] {
-            if (platform.BlockedCalls() == 0 || ++passesWhileBlocked < stopAfter || stop) return;
+        platform.onPoll = [this, &platform, stopAfter, &stop] {
+            if (platform.BlockedCalls() == 0 || ++pollsWhileBlocked < stopAfter || stop) return;
             stop = true;
             stoppedAt = Clock::now();
         };
     }
-    int passesWhileBlocked = 0;
+    int pollsWhileBlocked = 0;
     Clock::time_point stoppedAt;
 };
 
-TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBeforeIt) {
-    for (const char* means : {"Esc", "a close"}) {
-        SCOPED_TRACE(means);
+TEST(BlockedFolder, AStopDuringTheBlockEndsTheSearchAtOnceWithTheLinesBeforeIt) {
+    {
         ScriptedSearch platform;
         Tree(platform);
         platform.blockedFolders = {u"C:\\T\\b\\"};
         bool stop = false;
         StopDuringBlock during(platform, 20, stop);
-        if (std::string_view(means) == "Esc") platform.escHeld = [&stop] { return stop; };
-        else platform.onMessagePass = [&, pass = platform.onMessagePass] {
-            pass();
-            platform.endRequested = stop;
-        };
+        platform.escHeld = [&stop] { return stop; };
         Search search(platform);
-        search.run.Run();
+        search.run.Run(platform.boxes);
         const Clock::time_point returned = Clock::now();
 
         EXPECT_TRUE(search.run.Aborted());
-        EXPECT_GE(during.passesWhileBlocked, 20) << "the window had its turns during the block";
+        EXPECT_GE(during.pollsWhileBlocked, 20) << "the search polled during the block";
         EXPECT_LT(returned - during.stoppedAt, 100ms);
         EXPECT_EQ(search.Paths(), (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww"}));
         // The folder waited for is named while the search waits, and then not listed.
@@ -95,24 +92,92 @@ TEST(BlockedFolder, EscOrACloseDuringTheBlockEndsTheSearchAtOnceWithTheLinesBefo
         EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
         EXPECT_EQ(platform.BlockedCalls(), 1) << "the call is still blocked";
         EXPECT_EQ(FolderReadAhead::LeftInCalls(), 1);
-        EXPECT_FALSE(platform.fileCallOnTheWindowThread);
-        EXPECT_FALSE(platform.calledOffTheWindowThread);
+        EXPECT_FALSE(platform.fileCallOnTheSearchThread);
+        EXPECT_FALSE(platform.calledOffTheSearchThread);
     }
     EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0) << "released and ended with its platform";
+}
+
+// The walk on a thread of its own, as the program runs it. However the test ends, the
+// thread is stopped, its blocked call let go, and the thread joined.
+class WalkOnItsOwnThread {
+public:
+    WalkOnItsOwnThread(ScriptedSearch& platform, SearchRun& run, std::atomic<bool>& stop)
+        : platform_(platform), stop_(stop), thread_([this, &run] {
+              platform_.SearchesOnThisThread();
+              run.Walk(platform_.boxes);
+              walked_ = true;
+          }) {}
+    ~WalkOnItsOwnThread() {
+        stop_ = true;
+        platform_.Release();
+        thread_.join();
+    }
+    WalkOnItsOwnThread(const WalkOnItsOwnThread&) = delete;
+    WalkOnItsOwnThread& operator=(const WalkOnItsOwnThread&) = delete;
+
+    // Whether the walk returned within `timeout`.
+    bool Walked(Clock::duration timeout) const {
+        for (const auto giveUp = Clock::now() + timeout; !walked_ && Clock::now() < giveUp;)
+            std::this_thread::sleep_for(1ms);
+        return walked_;
+    }
+
+private:
+    ScriptedSearch& platform_;
+    std::atomic<bool>& stop_;
+    std::atomic<bool> walked_{false};
+    std::thread thread_;
+};
+
+// The window asks the walk to stop from its own thread while the walk waits for a reader
+// held in a call: the walk returns in a slice or so, not when the call does, and the lines
+// it found stay. Meanwhile the window reads the lines the walk adds.
+TEST(BlockedFolder, AStopFromTheWindowsThreadEndsAWalkWaitingForABlockedReader) {
+    ScriptedSearch platform;
+    Tree(platform);
+    platform.blockedFolders = {u"C:\\T\\b\\"};
+    std::atomic<bool> stop{false};
+    std::atomic<int> pollsWhileBlocked{0};
+    Search search(platform);
+    search.run.SetWaitSlice(std::chrono::milliseconds(5));
+    platform.escHeld = [&stop] { return stop.load(); };
+    // Polls once the walk has listed a.jww while b's call is held: those of its wait for b.
+    platform.onPoll = [&] {
+        if (platform.BlockedCalls() > 0 && search.results.Count() == 2) ++pollsWhileBlocked;
+    };
+    {
+        WalkOnItsOwnThread walk(platform, search.run, stop);
+        ASSERT_TRUE(platform.WaitUntilBlocked(10s));
+        for (const auto giveUp = Clock::now() + 10s; pollsWhileBlocked < 5 && Clock::now() < giveUp;)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_GE(pollsWhileBlocked, 5);
+        ASSERT_EQ(search.results.Count(), 2u);
+        EXPECT_EQ(search.results.At(1).line.substr(search.results.At(1).pathStart), "C:\\T\\a\\a.jww");
+
+        stop = true;
+        EXPECT_TRUE(walk.Walked(10s)) << "the walk still waits for the blocked call";
+        EXPECT_EQ(platform.BlockedCalls(), 1) << "the call is still blocked";
+    }
+    EXPECT_TRUE(search.run.Aborted());
+    EXPECT_EQ(search.Paths(), (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww"}));
+    EXPECT_FALSE(search.results.Sorted()) << "the walk only walks";
+    EXPECT_FALSE(platform.calledOffTheSearchThread);
+    EXPECT_FALSE(platform.fileCallOnTheSearchThread);
 }
 
 TEST(BlockedFolder, ABlockThatEndsLeavesTheSearchToListEveryDrawing) {
     ScriptedSearch platform;
     Tree(platform);
     platform.blockedFolders = {u"C:\\T\\b\\"};
-    int passesWhileBlocked = 0;
-    platform.onMessagePass = [&] {
-        if (platform.BlockedCalls() > 0 && ++passesWhileBlocked == 10) platform.Release();
+    int pollsWhileBlocked = 0;
+    platform.onPoll = [&] {
+        if (platform.BlockedCalls() > 0 && ++pollsWhileBlocked == 10) platform.Release();
     };
     Search search(platform);
-    search.run.Run();
+    search.run.Run(platform.boxes);
     EXPECT_FALSE(search.run.Aborted());
-    EXPECT_GE(passesWhileBlocked, 10);
+    EXPECT_GE(pollsWhileBlocked, 10);
     EXPECT_EQ(search.Paths(),
               (std::vector<std::string>{"C:\\T\\t.jww", "C:\\T\\a\\a.jww", "C:\\T\\b\\b.jww", "C:\\T\\c\\c.jww"}));
     const std::vector<std::string>& texts = platform.statusTexts;
@@ -132,7 +197,7 @@ TEST(BlockedFolder, AThreadLeftInACallEndsByItselfAndTouchesNothingOfTheNextSear
     StopDuringBlock during(platform, 3, esc);
     platform.escHeld = [&esc] { return esc; };
     Search first(platform);
-    first.run.Run();
+    first.run.Run(platform.boxes);
     ASSERT_TRUE(platform.WaitUntilBlocked(0ms));
     ASSERT_EQ(FolderReadAhead::LeftInCalls(), 1);
     const std::vector<std::string> firstPaths = first.Paths();
@@ -140,14 +205,14 @@ TEST(BlockedFolder, AThreadLeftInACallEndsByItselfAndTouchesNothingOfTheNextSear
     platform.folders[u"C:\\T\\b\\"] = {Drawing(u"new.jww", 5)};
     platform.escHeld = nullptr;
     bool released = false;
-    platform.onMessagePass = [&] {
+    platform.onPoll = [&] {
         if (released) return;
         released = true;
         platform.Release();
         for (int tries = 0; tries < 5000 && FolderReadAhead::LeftInCalls() > 0; ++tries) std::this_thread::sleep_for(1ms);
     };
     Search second(platform);
-    second.run.Run();
+    second.run.Run(platform.boxes);
 
     EXPECT_TRUE(released);
     EXPECT_EQ(FolderReadAhead::LeftInCalls(), 0);
@@ -165,20 +230,20 @@ TEST(BlockedFolder, ThreadsLeftInCallsAreBoundedAndANewSearchWaitsForOneToEnd) {
     ScriptedSearch platform;
     Tree(platform);
     platform.blockedFolders = {u"C:\\T\\"};  // the box's folder test already hangs
-    // Esc after `passes` message passes, once `heldCalls` calls are held: on a busy machine
-    // the search's reader may not have reached its call by the second pass. Ten seconds
+    // Esc after `polls` polls, once `heldCalls` calls are held: on a busy machine the
+    // search's reader may not have reached its call by the second poll. Ten seconds
     // without them end the wait all the same.
-    const auto searchWithEscAfter = [&platform](int passes, int heldCalls = 0) {
-        int passesSoFar = 0;
+    const auto searchWithEscAfter = [&platform](int polls, int heldCalls = 0) {
+        int pollsSoFar = 0;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        platform.onMessagePass = [&passesSoFar] { ++passesSoFar; };
-        platform.escHeld = [&passesSoFar, passes, heldCalls, giveUp, &platform] {
-            return passesSoFar >= passes &&
+        platform.onPoll = [&pollsSoFar] { ++pollsSoFar; };
+        platform.escHeld = [&pollsSoFar, polls, heldCalls, giveUp, &platform] {
+            return pollsSoFar >= polls &&
                    (platform.BlockedCalls() >= heldCalls || std::chrono::steady_clock::now() > giveUp);
         };
         platform.statusTexts.clear();
         Search search(platform);
-        search.run.Run();
+        search.run.Run(platform.boxes);
         return search.Paths();
     };
     for (int left = 1; left <= FolderReadAhead::kMostLeftInCalls; ++left) {
@@ -261,11 +326,11 @@ TEST(BlockedFolder, ACallThatReturnsAfterTheWindowWentTouchesNothingOfIt) {
         system.links[u"C:\\T\\l\\"] = u"C:\\U\\";
         system.blockedFolders = {c.blocked};
         system.callsToBlock = 1;
-        system.onMessagePass = [&system] { system.endRequested = system.BlockedCalls() > 0; };
+        system.escHeld = [&system] { return system.BlockedCalls() > 0; };
         OwnedFileSystem::calledWhenGone = false;
 
         auto owner = std::make_unique<SearchOwner>(system);
-        owner->run.Run();
+        owner->run.Run(system.boxes);
         ASSERT_TRUE(owner->run.Aborted());
         ASSERT_EQ(FolderReadAhead::LeftInCalls(), 1);
         const std::weak_ptr<OwnedFileSystem> files = owner->files;

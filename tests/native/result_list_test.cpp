@@ -85,14 +85,16 @@ protected:
     ResultList list{collation};
 };
 
-TEST_F(ResultListTest, UnsortedAddAppendsAndTellsTheView) {
+// A search appends on its own thread: the view, on the window's, learns of new lines from
+// Count when it looks, and is not called from the search's.
+TEST_F(ResultListTest, UnsortedAddAppendsWithoutTellingTheView) {
     EXPECT_FALSE(list.Sorted());
     EXPECT_EQ(list.Add(File("c")), 0u);
     EXPECT_EQ(list.Add(File("a")), 1u);
     EXPECT_EQ(list.Add(File("b")), 2u);
 
     EXPECT_EQ(Lines(list), (LineTexts{"c", "a", "b"}));
-    EXPECT_EQ(view.events, (Events{"inserted 0", "inserted 1", "inserted 2"}));
+    EXPECT_TRUE(view.events.empty());
 }
 
 TEST_F(ResultListTest, SortedAddInsertsAtItsPlace) {
@@ -171,6 +173,15 @@ TEST_F(ResultListTest, LeavingSortedModeKeepsOrderAndAppendsAgain) {
     EXPECT_EQ(Lines(list), (LineTexts{"a", "c", "b"}));
     EXPECT_EQ(list.FindExact("B"), 2);
     EXPECT_EQ(list.FindExact("C"), 1);
+
+    // Sorted again: the view learns where each line went from where it stood, not from the
+    // order the lines were added in.
+    view.events.clear();
+    list.SetSorted(true);
+    EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "c"}));
+    EXPECT_EQ(view.events, (Events{"reordered"}));
+    EXPECT_EQ(view.newPositions, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(list.FindExact("C"), 2);
 }
 
 TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
@@ -435,43 +446,91 @@ TEST(ResultListSortTest, LinesOfEqualStampsAreOrderedByOneKeyEachWithoutComparis
         << "the line whose stamp no other has needs no key";
 }
 
-TEST(ResultListSortTest, TheViewHasItsTurnDuringALongSortWhileTheLinesStandAsBefore) {
-    FoldingCollation collation;
-    ResultList list{collation};
+// Twenty thousand lines, every tenth with a stamp of its own, the rest sharing one, in no order.
+LineTexts ScrambledLines() {
     const LocalStamp shared{2010, 1, 1, 0, 0, 0};
-    LineTexts added;
+    LineTexts lines;
     for (int i = 0; i < 20000; ++i) {
-        // Every tenth line with a stamp of its own, the rest sharing one, in no order.
         int scrambled = (i * 7919) % 20000;
         LocalStamp stamp = i % 10 ? shared : LocalStamp{2000 + scrambled % 30, 1 + scrambled % 12, 1, 0, 0, 0};
-        added.push_back(BuildResultLine(stamp, {}, "n" + std::to_string(scrambled) + ".jww", "C:\\"));
-        list.Add(File(added.back()));
+        lines.push_back(BuildResultLine(stamp, {}, "n" + std::to_string(scrambled) + ".jww", "C:\\"));
     }
-    struct WatchingView : ResultListView {
-        const ResultList* list = nullptr;
-        const LineTexts* added = nullptr;
-        int turns = 0;
-        bool orderKept = true;
-        int reordered = 0;
-        void LinesCleared() override {}
-        void LineInserted(std::size_t) override {}
-        void LinesReordered(std::span<const std::uint32_t>) override { ++reordered; }
-        void BetweenSortSteps() override {
-            ++turns;
-            for (std::size_t position : {std::size_t{0}, std::size_t{9999}, std::size_t{19999}})
-                orderKept = orderKept && list->At(position).line == (*added)[position];
-        }
-    } view;
-    view.list = &list;
-    view.added = &added;
+    return lines;
+}
+
+// The search's thread makes the sorted order while the window goes on showing the lines as
+// they stand; the window puts it in place, and learns where each line went, as a sort in
+// one step would have told it.
+TEST(ResultListSortTest, AnOrderMadeAsideAndTakenIsWhatSortingInPlaceGives) {
+    FoldingCollation collation;
+    const LineTexts added = ScrambledLines();
+    ResultList inPlace{collation}, aside{collation};
+    RecordingView inPlaceView, asideView;
+    inPlace.SetView(&inPlaceView);
+    aside.SetView(&asideView);
+    for (const std::string& line : added) {
+        inPlace.Add(File(line));
+        aside.Add(File(line));
+    }
+    inPlace.SetSorted(true);
+
+    int steps = 0;
+    bool linesStood = true;
+    ResultList::Order order = aside.SortedOrder([&] {
+        ++steps;
+        for (std::size_t position : {std::size_t{0}, std::size_t{9999}, std::size_t{19999}})
+            linesStood = linesStood && aside.At(position).line == added[position];
+    });
+    EXPECT_GT(steps, 20);
+    EXPECT_TRUE(linesStood);
+    EXPECT_FALSE(aside.Sorted());
+    EXPECT_EQ(Lines(aside), added) << "the list is as it was until the order is taken";
+    EXPECT_TRUE(asideView.events.empty());
+
+    aside.TakeOrder(std::move(order));
+    EXPECT_TRUE(aside.Sorted());
+    EXPECT_EQ(Lines(aside), PairwiseOrder(added, collation));
+    EXPECT_EQ(Lines(aside), Lines(inPlace));
+    EXPECT_EQ(asideView.events, (Events{"reordered"}));
+    EXPECT_EQ(asideView.newPositions, inPlaceView.newPositions);
+    EXPECT_EQ(aside.FindExact(added[5]), inPlace.FindExact(added[5]));
+    // Lines added from now on go to their sorted places in both alike.
+    const std::string late = BuildResultLine(LocalStamp{2005, 6, 1, 0, 0, 0}, {}, "late.jww", "C:\\");
+    EXPECT_EQ(aside.Add(File(late)), inPlace.Add(File(late)));
+}
+
+// A search that must end at once (the window closes) throws from the step: the sort ends
+// wherever it is, and the list stands as it was, unsorted, to be added to or sorted again.
+TEST(ResultListSortTest, AStepThatThrowsEndsTheSortAndLeavesTheListAsItWas) {
+    FoldingCollation collation;
+    const LineTexts added = ScrambledLines();
+    ResultList list{collation};
+    RecordingView view;
     list.SetView(&view);
+    for (const std::string& line : added) list.Add(File(line));
+    int allSteps = 0;
+    (void)list.SortedOrder([&] { ++allSteps; });
+    ASSERT_GT(allSteps, 30);
 
+    struct SortEnded {};
+    // While the stamps are read (a step every 4096 lines), while they are sorted (five runs
+    // and their merges), and while the lines of one stamp are.
+    for (int throwAt : {1, 10, 30}) {
+        SCOPED_TRACE("the step that throws: " + std::to_string(throwAt));
+        int steps = 0;
+        EXPECT_THROW(list.SortedOrder([&] {
+            if (++steps == throwAt) throw SortEnded{};
+        }),
+                     SortEnded);
+        EXPECT_FALSE(list.Sorted());
+        EXPECT_EQ(Lines(list), added);
+        EXPECT_TRUE(view.events.empty());
+    }
+    EXPECT_EQ(list.Add(File("unstamped")), added.size()) << "appended, as before the sort";
+    LineTexts all = added;
+    all.push_back("unstamped");
     list.SetSorted(true);
-
-    EXPECT_GT(view.turns, 20);
-    EXPECT_TRUE(view.orderKept) << "the view was told of the new order only when it was complete";
-    EXPECT_EQ(view.reordered, 1);
-    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
+    EXPECT_EQ(Lines(list), PairwiseOrder(all, collation));
 }
 
 TEST(CollationSortTest, ManyLinesSortedInPiecesAndMergedKeepThePairwiseOrder) {

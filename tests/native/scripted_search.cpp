@@ -74,8 +74,18 @@ void ScriptedSearch::Log(std::string entry) {
     log.push_back(std::move(entry));
 }
 
+std::vector<std::string> ScriptedSearch::LogSoFar() const {
+    std::lock_guard lock(logMutex_);
+    return log;
+}
+
+void ScriptedSearch::ClearLog() {
+    std::lock_guard lock(logMutex_);
+    log.clear();
+}
+
 void ScriptedSearch::NoteThread() {
-    if (std::this_thread::get_id() != windowThread_) calledOffTheWindowThread = true;
+    if (std::this_thread::get_id() != searchThread_) calledOffTheSearchThread = true;
 }
 
 ScriptedSearch::~ScriptedSearch() {
@@ -85,7 +95,7 @@ ScriptedSearch::~ScriptedSearch() {
 
 void ScriptedSearch::NoteFileCall(const std::u16string& path) {
     ++fileCalls_;
-    if (std::this_thread::get_id() == windowThread_) fileCallOnTheWindowThread = true;
+    if (std::this_thread::get_id() == searchThread_) fileCallOnTheSearchThread = true;
     std::unique_lock lock(blockMutex_);
     bool blocked = false;
     for (const std::u16string& folder : blockedFolders) blocked = blocked || Lower(path).starts_with(Lower(folder));
@@ -206,18 +216,18 @@ std::optional<LocalStamp> ScriptedSearch::ToLocalStamp(std::uint64_t lastWriteTi
     return stamp;
 }
 
-bool ScriptedSearch::EscPressed() {
+bool ScriptedSearch::StopRequested() {
     NoteThread();
-    ++polls;
-    bool down = escDownAtPoll.count(polls) != 0 || (escHeld && escHeld());
+    const int poll = ++polls;
+    if (onPoll) onPoll();
+    bool down = escDownAtPoll.count(poll) != 0 || (escHeld && escHeld());
     Log(down ? "esc down" : "esc");
     return down;
 }
 
-void ScriptedSearch::PassMessages() {
+void ScriptedSearch::LinesAdded(std::size_t count) {
     NoteThread();
-    Log("pass");
-    if (onMessagePass) onMessagePass();
+    Log("lines " + std::to_string(count));
 }
 
 void ScriptedSearch::ShowStatus(std::string_view text, StatusPaint paint) {

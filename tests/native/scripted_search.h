@@ -1,8 +1,9 @@
 #pragma once
-// A scripted file system, key state and window for running searches without Windows.
-// Every call the run makes is written to a log, so tests can check where it polls:
-// "scan F" for a directory search of all entries, "rescan F" for one of drawing files,
-// "list F" when the status line names F as the folder being listed, "pass", "esc".
+// A scripted file system and window for running searches without Windows. Every call the
+// run makes is written to a log, so tests can check where it polls: "scan F" for a
+// directory search of all entries, "rescan F" for one of drawing files, "list F" when the
+// status line names F as the folder being listed, "esc" or "esc down" for each time the
+// search asks whether to stop, "lines N" when it tells the window the list holds N lines.
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/folder_boxes.h"
 #include "bench/forwarding_platform.h"
 #include "search/search_run.h"
 
@@ -29,15 +31,20 @@ class ScriptedSearch : public SearchPlatform, public SearchWindow {
 public:
     // Folder paths end in "\"; entries are returned in the order given, after "." and "..".
     std::map<std::u16string, std::vector<ScriptedFile>> folders;
-    std::array<std::u16string, kFolderBoxCount> boxes;
+    FolderBoxTexts boxes;
     std::vector<std::string> log;
+    // The log as it is, and the log emptied, while a reader thread of a search that was
+    // stopped may still write to it (from a call it was in, or a folder it read ahead).
+    std::vector<std::string> LogSoFar() const;
+    void ClearLog();
     std::vector<std::string> statusTexts;
-    // Esc is held down at these polls (numbered from 1 in the order the run polls), and
-    // whenever `escHeld` says so.
+    // The window asks the search to stop at these polls (numbered from 1 in the order the
+    // run polls), and whenever `escHeld` says so.
     std::set<int> escDownAtPoll;
     std::function<bool()> escHeld;
-    std::function<void()> onMessagePass;
-    int polls = 0;
+    // Called at each poll, on the search's thread, before the answer is decided.
+    std::function<void()> onPoll;
+    std::atomic<int> polls{0};
 
     // Directory searches run on reader threads; they wait this long at their start, when
     // set, so that they finish in another order than they began.
@@ -46,11 +53,14 @@ public:
     std::map<std::u16string, int> failingReads;
     std::atomic<int> openScans{0};  // searches begun and not yet released
     std::atomic<int> mostScansAtOnce{0};
-    // Set when a call that touches no file is made off the thread that made this object
-    // (the window, the results and the key are that thread's), or one that does is made
-    // on it (the window's thread never waits on the file system).
-    std::atomic<bool> calledOffTheWindowThread{false};
-    std::atomic<bool> fileCallOnTheWindowThread{false};
+    // Set when a call that touches no file is made off the search's thread (the walk, the
+    // window's side of it and the results are that thread's), or one that does is made on
+    // it (the search waits for the file system only in slices, polling between them).
+    std::atomic<bool> calledOffTheSearchThread{false};
+    std::atomic<bool> fileCallOnTheSearchThread{false};
+    // The search's thread is the one that made this object, or the one that calls this,
+    // before it starts the search.
+    void SearchesOnThisThread() { searchThread_ = std::this_thread::get_id(); }
 
     // Every file-system call naming one of these folders (or a path in them) stops answering,
     // as a server that went away, until Release.
@@ -62,9 +72,6 @@ public:
     int BlockedCalls() const { return blockedCalls_; }
     // File-system calls of any kind begun so far.
     int FileCalls() const { return fileCalls_; }
-
-    bool endRequested = false;
-    bool EndRequested() override { return endRequested; }
 
     ScriptedSearch() = default;
     // Lets blocked calls go and waits for every reader thread left in a call to end: they
@@ -90,11 +97,10 @@ public:
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) override;
     DateTimeSeparators Separators() override { return separators; }
-    bool EscPressed() override;
-    void PassMessages() override;
 
-    std::u16string BoxText(int number) override { return boxes.at(static_cast<std::size_t>(number - 1)); }
+    bool StopRequested() override;
     void ShowStatus(std::string_view text, StatusPaint paint) override;
+    void LinesAdded(std::size_t count) override;
 
     DateTimeSeparators separators;
 
@@ -104,14 +110,14 @@ private:
     void NoteThread();
     void NoteFileCall(const std::u16string& path);
 
-    std::mutex logMutex_;
+    mutable std::mutex logMutex_;
     mutable std::mutex blockMutex_;
     std::condition_variable blockChanged_;
     bool released_ = false;
     std::atomic<int> blockedCalls_{0};
     int callsBlocked_ = 0;
     std::atomic<int> fileCalls_{0};
-    std::thread::id windowThread_ = std::this_thread::get_id();
+    std::thread::id searchThread_ = std::this_thread::get_id();
 };
 
 // Builds the stamp given by ToLocalStamp: seconds since 2000-01-01 00:00:00 in `lastWriteTime`.

@@ -46,28 +46,28 @@ protected:
     // ahead of the walk, so their place in the log is the thread's.
     std::vector<std::string> Visits() const {
         std::vector<std::string> visits;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (entry.starts_with("list ") || entry.starts_with("rescan ")) visits.push_back(entry);
         return visits;
     }
-    // The log without the directory searches: what the window's thread did, in order.
+    // The log without the directory searches: what the search's thread did, in order.
     std::vector<std::string> WalkLog() const {
         std::vector<std::string> walk;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (!entry.starts_with("scan ")) walk.push_back(entry);
         return walk;
     }
     // The folders searched, each as often as it was.
     std::multiset<std::string> Scanned() const {
         std::multiset<std::string> scanned;
-        for (const auto& entry : platform.log)
+        for (const auto& entry : platform.LogSoFar())
             if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
         return scanned;
     }
     // Whether each folder listed was searched before its listing.
     bool EachListingAfterItsScan() const {
         std::set<std::string> scanned;
-        for (const auto& entry : platform.log) {
+        for (const auto& entry : platform.LogSoFar()) {
             if (entry.starts_with("scan ")) scanned.insert(entry.substr(5));
             if (entry.starts_with("list ") && scanned.count(entry.substr(5)) == 0) return false;
         }
@@ -97,8 +97,14 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
         {u"D:\\Work\\C\\", {}},
     };
     platform.boxes[0] = u"D:\\Work\\";
-    run.Abort();  // left from before: the search clears it
-    run.Run();
+    // A stop that ended the search before is not this search's.
+    platform.escDownAtPoll = {1};
+    run.Run(platform.boxes);
+    ASSERT_TRUE(run.Aborted());
+    platform.escDownAtPoll.clear();
+    platform.ClearLog();
+    platform.statusTexts.clear();
+    run.Run(platform.boxes);
 
     std::vector<std::string> expected;
     std::multiset<std::string> scanned;
@@ -109,8 +115,8 @@ TEST_F(SearchRunTest, WalksEachFolderTreeDepthFirstScanningBeforeListing) {
     EXPECT_EQ(Visits(), expected);
     EXPECT_EQ(Scanned(), scanned);
     EXPECT_TRUE(EachListingAfterItsScan());
-    EXPECT_FALSE(platform.fileCallOnTheWindowThread);
-    EXPECT_FALSE(platform.calledOffTheWindowThread);
+    EXPECT_FALSE(platform.fileCallOnTheSearchThread);
+    EXPECT_FALSE(platform.calledOffTheSearchThread);
     EXPECT_EQ(run.WorkList().Count(), 7u);
     EXPECT_FALSE(run.Aborted());
     ASSERT_EQ(platform.statusTexts.size(), 8u);
@@ -132,7 +138,7 @@ TEST_F(SearchRunTest, ListsDrawingFilesOnlyAndSortsThemOldestFirst) {
         {u"C:\\D\\secret\\", {File("inside.jww")}},
     };
     platform.boxes[0] = u"C:\\D\\";
-    run.Run();
+    run.Run(platform.boxes);
 
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\D\\old.JWW", "C:\\D\\read-only.jww", "C:\\D\\new.jww"}));
     EXPECT_EQ(results.At(0).line.substr(0, 22), "2000/01/02 00:00:00 - ");
@@ -146,7 +152,7 @@ TEST_F(SearchRunTest, EqualLinesAreListedOnceWhicheverBoxReachedThem) {
     platform.boxes[0] = u"C:\\Draw\\";
     platform.boxes[1] = u"C:\\Draw\\";
     platform.boxes[2] = u"c:\\draw\\";
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Draw\\a.jww", "C:\\Draw\\b.jww"}));
     auto visits = Visits();
     EXPECT_EQ(std::count(visits.begin(), visits.end(), "list C:\\Draw\\"), 2);
@@ -158,7 +164,7 @@ TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
     platform.boxes[2] = u"E:\\Missing\\";
     platform.boxes[3] = u"E:\\Five\\five.jww";  // a file, not a folder
     platform.boxes[4] = u"E:\\Five\\";
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(Paths(), std::vector<std::string>{"E:\\Five\\five.jww"});
     EXPECT_EQ(Visits(), std::vector<std::string>{"list E:\\Five\\"});
     EXPECT_EQ(Scanned(), std::multiset<std::string>{"E:\\Five\\"});
@@ -167,19 +173,19 @@ TEST_F(SearchRunTest, SkipsEmptyMissingAndFileBoxesSilently) {
 TEST_F(SearchRunTest, TenEmptyBoxesEmptyTheListAndLeaveTheWorkListAlone) {
     platform.folders = {{u"E:\\Kept\\", {Folder("sub")}}, {u"E:\\Kept\\sub\\", {}}};
     platform.boxes[0] = u"E:\\Kept\\";
-    run.Run();
+    run.Run(platform.boxes);
     ASSERT_EQ(run.WorkList().Count(), 2u);
 
     platform.boxes[0].clear();
     platform.statusTexts.clear();
     platform.polls = 0;
     results.Add({"left over", 0, {}});
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(results.Count(), 0u);
     EXPECT_TRUE(results.Sorted());
     EXPECT_EQ(run.WorkList().Count(), 2u) << "the last tree's folders stay";
     EXPECT_EQ(platform.statusTexts, std::vector<std::string>{std::string(kFinishedText)});
-    EXPECT_EQ(platform.polls, kFolderBoxCount);  // one Esc poll before each box
+    EXPECT_EQ(platform.polls, 0) << "an empty box is no folder to walk, nor to poll before";
 }
 
 TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParent) {
@@ -189,23 +195,23 @@ TEST_F(SearchRunTest, AFolderTypedWithoutItsSeparatorIsSearchedItselfNotItsParen
         {u"C:\\Data\\Sub\\", {File("b.jww")}},
     };
     platform.boxes[0] = u"C:\\Data";
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(Visits(), (std::vector<std::string>{"list C:\\Data\\", "list C:\\Data\\Sub\\"}));
     EXPECT_EQ(Scanned(), (std::multiset<std::string>{"C:\\Data\\", "C:\\Data\\Sub\\"}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\Data\\a.jww", "C:\\Data\\Sub\\b.jww"}));
 }
 
-TEST_F(SearchRunTest, PassesMessagesAndPollsEscBeforeEveryEntryButTheFirstAndBeforeEveryDrawing) {
+TEST_F(SearchRunTest, PollsBeforeEveryEntryButTheFirstAndBeforeEveryDrawingAndTellsOfEachLine) {
     platform.folders = {{u"C:\\P\\", {Folder("S"), File("x.txt"), File("a.jww"), File("b.jww")}},
                         {u"C:\\P\\S\\", {}}};
     platform.boxes[0] = u"C:\\P\\";
-    run.Run();
+    run.Run(platform.boxes);
     // Box 1: poll; scan of C:\P\ meets ".", "..", S, x.txt, a.jww, b.jww; listing meets a.jww, b.jww.
     std::vector<std::string> expected = {"esc"};
-    for (int entry = 0; entry < 5; ++entry) expected.insert(expected.end(), {"pass", "esc"});
-    expected.insert(expected.end(), {"list C:\\P\\", "pass", "esc", "pass", "esc"});
-    // Then the visit of S: a poll before it, then its scan (".", "..": one pass) and listing.
-    expected.insert(expected.end(), {"esc", "pass", "esc", "list C:\\P\\S\\"});
+    for (int entry = 0; entry < 5; ++entry) expected.push_back("esc");
+    expected.insert(expected.end(), {"list C:\\P\\", "esc", "lines 1", "esc", "lines 2"});
+    // Then the visit of S: a poll before it, then its scan (".", "..": one poll) and listing.
+    expected.insert(expected.end(), {"esc", "esc", "list C:\\P\\S\\"});
     std::vector<std::string> walk = WalkLog();
     ASSERT_GE(walk.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(walk.begin(), walk.begin() + static_cast<long>(expected.size())), expected);
@@ -215,7 +221,7 @@ TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) 
     platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
     platform.boxes[0] = u"C:\\P\\";
     platform.escDownAtPoll = {1};
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_TRUE(run.Aborted());
     EXPECT_TRUE(Visits().empty());
     EXPECT_EQ(results.Count(), 0u);
@@ -223,7 +229,7 @@ TEST_F(SearchRunTest, EscBeforeTheFirstBoxEndsTheRunSortedWithTheFinishingText) 
     EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
 }
 
-TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
+TEST_F(SearchRunTest, EscDuringAScanListsNothingOfThatFolderAndVisitsNothingAfter) {
     platform.folders = {
         {u"C:\\P\\", {Folder("A"), Folder("B"), File("p.jww")}},
         {u"C:\\P\\A\\", {File("a.jww")}},
@@ -233,13 +239,12 @@ TEST_F(SearchRunTest, EscDuringAScanStillListsThatFolderButVisitsNothingAfter) {
     platform.boxes[1] = u"C:\\P\\A\\";
     // Poll 1 is box 1's; polls 2 and 3 come with "..", and A; Esc is down at the one for B.
     platform.escDownAtPoll = {4};
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_TRUE(run.Aborted());
-    // The scan was cut short; the listing takes the drawings of the whole folder, read once.
-    EXPECT_EQ(Visits(), std::vector<std::string>{"list C:\\P\\"});
     EXPECT_EQ(Scanned().count("C:\\P\\"), 1u);
     EXPECT_EQ(run.WorkList().Count(), 2u);  // the root and A; B was never met
-    EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\P\\p.jww"});
+    EXPECT_EQ(results.Count(), 0u) << "the folder's drawings, taken with the scan, are not listed";
+    EXPECT_EQ(platform.polls, 4);
     EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
 }
 
@@ -248,50 +253,48 @@ TEST_F(SearchRunTest, EscWhenAFoldersFirstDrawingArrivesListsNothingOfIt) {
     platform.boxes[0] = u"C:\\P\\";
     // Box poll, then the scan's polls for "..", a.jww and b.jww; poll 5 is the listing's first.
     platform.escDownAtPoll = {5};
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_TRUE(run.Aborted());
     EXPECT_EQ(results.Count(), 0u);
 }
 
-TEST_F(SearchRunTest, EscPressedAndReleasedBetweenPollsIsNotSeen) {
-    platform.folders = {{u"C:\\P\\", {File("a.jww")}}};
-    platform.boxes[0] = u"C:\\P\\";
-    run.Run();
-    EXPECT_FALSE(run.Aborted());
-    EXPECT_EQ(results.Count(), 1u);
-}
-
-TEST_F(SearchRunTest, AStartDeliveredDuringTheRunIsIgnored) {
+// The window says "stop" once, at any one poll: the walk ends there, keeps what it listed
+// before, and asks no more (a later poll, answered "go on", would walk on).
+TEST_F(SearchRunTest, AStopAtAnyPollEndsTheWalkThereAndIsNotAskedAgain) {
     platform.folders = {
-        {u"C:\\P\\", {Folder("A"), Folder("B")}},
-        {u"C:\\P\\A\\", {File("a.jww")}},
+        {u"C:\\P\\", {Folder("A"), File("p1.jww"), Folder("B"), File("p2.jww")}},
+        {u"C:\\P\\A\\", {File("a.jww"), Folder("A1")}},
+        {u"C:\\P\\A\\A1\\", {File("a1.jww")}},
         {u"C:\\P\\B\\", {File("b.jww")}},
+        {u"C:\\Q\\", {File("q.jww")}},
     };
     platform.boxes[0] = u"C:\\P\\";
-    int nestedStarts = 0;
-    platform.onMessagePass = [&] {
-        EXPECT_TRUE(run.Running());
-        ++nestedStarts;
-        run.Run();
-    };
-    run.Run();
-    EXPECT_GT(nestedStarts, 0);
-    EXPECT_FALSE(run.Running());
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\P\\A\\a.jww", "C:\\P\\B\\b.jww"}));
-    EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
-}
+    platform.boxes[2] = u"C:\\Q\\";
+    run.Run(platform.boxes);
+    ASSERT_EQ(results.Count(), 6u);
+    // The lines listed before each poll of the whole search.
+    std::vector<std::size_t> linesBeforePoll;
+    std::size_t lines = 0;
+    for (const std::string& entry : WalkLog()) {
+        if (entry.starts_with("esc")) linesBeforePoll.push_back(lines);
+        if (entry.starts_with("lines ")) lines = std::stoul(entry.substr(6));
+    }
+    const int allPolls = platform.polls;
+    ASSERT_EQ(linesBeforePoll.size(), static_cast<std::size_t>(allPolls));
 
-TEST_F(SearchRunTest, BoxesAreReadWhenTheRunReachesThem) {
-    platform.folders = {{u"C:\\P\\", {Folder("A")}}, {u"C:\\P\\A\\", {}}, {u"C:\\Q\\", {File("q.jww")}}};
-    platform.boxes[0] = u"C:\\P\\";
-    platform.onMessagePass = [&] {
-        platform.boxes[6] = u"C:\\Q\\";  // typed while box 1 is walked: searched in this run
-        platform.boxes[0] = u"C:\\Q\\";  // too late for box 1
-    };
-    run.Run();
-    EXPECT_EQ(Paths(), std::vector<std::string>{"C:\\Q\\q.jww"});
-    auto visits = Visits();
-    EXPECT_EQ(std::count(visits.begin(), visits.end(), "list C:\\P\\A\\"), 1);
+    for (int poll = 1; poll <= allPolls; ++poll) {
+        SCOPED_TRACE("stop at poll " + std::to_string(poll));
+        platform.ClearLog();
+        platform.statusTexts.clear();
+        platform.polls = 0;
+        platform.escDownAtPoll = {poll};
+        run.Run(platform.boxes);
+        EXPECT_TRUE(run.Aborted());
+        EXPECT_EQ(platform.polls, poll);
+        EXPECT_EQ(results.Count(), linesBeforePoll[static_cast<std::size_t>(poll - 1)]);
+        EXPECT_TRUE(results.Sorted());
+        EXPECT_EQ(platform.statusTexts.back(), kFinishedText);
+    }
 }
 
 TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
@@ -300,7 +303,7 @@ TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
         {u"C:\\\u56F3\u9762\\\uAE00\\", {File("in.jww")}},
     };
     platform.boxes[0] = u"C:\\\u56F3\u9762\\";  // C:\図面\ .
-    run.Run();
+    run.Run(platform.boxes);
 
     ASSERT_EQ(results.Count(), 2u);
     const ListedFile korean = results.At(0);
@@ -316,7 +319,7 @@ TEST_F(SearchRunTest, ANameOutsideTheCodePageKeepsItsRealPath) {
 TEST_F(SearchRunTest, APathTheLineCanNameKeepsNoSecondCopy) {
     platform.folders = {{u"C:\\\u8868\\", {File("a.jww")}}};
     platform.boxes[0] = u"C:\\\u8868\\";  // C:\表\ .
-    run.Run();
+    run.Run(platform.boxes);
     ASSERT_EQ(results.Count(), 1u);
     EXPECT_TRUE(results.At(0).widePath.empty());
     EXPECT_EQ(results.At(0).line.substr(results.At(0).pathStart), "C:\\\x95\x5C\\a.jww");
@@ -339,7 +342,7 @@ TEST_F(SearchRunTest, ALinkBackToAFolderOnThePathIsNotEnteredAndTheWalkEnds) {
         {u"C:\\T\\a\\b\\shared\\", u"C:\\S\\"},     // a folder linked in from elsewhere
     };
     platform.boxes[0] = u"C:\\T\\";
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\a\\b\\b.jww", "C:\\T\\a\\b\\shared\\s.jww",
                                                  "C:\\T\\t.jww"}));
     EXPECT_EQ(run.WorkList().Count(), 4u);  // T, a, b and shared
@@ -353,7 +356,7 @@ TEST_F(SearchRunTest, ALinkToASiblingIsWalkedOncePerPath) {
     };
     platform.links = {{u"C:\\T\\b\\to-a\\", u"C:\\T\\a\\"}};
     platform.boxes[0] = u"C:\\T\\";
-    run.Run();
+    run.Run(platform.boxes);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\T\\a\\a.jww", "C:\\T\\b\\to-a\\a.jww"}));
 }
 
@@ -368,7 +371,7 @@ TEST_F(SearchRunTest, DrawingsWhoseLinesOnlyDifferOutsideTheCodePageAreEachListe
     platform.folders = {{u"C:\\K\\", {{u"\uAC00.jww", 0, sameStamp}, {u"\uB098.jww", 0, sameStamp}}}};
     platform.boxes[0] = u"C:\\K\\";
     platform.boxes[1] = u"c:\\k\\";
-    run.Run();
+    run.Run(platform.boxes);
     std::vector<std::u16string> widePaths;
     for (std::size_t i = 0; i < results.Count(); ++i) widePaths.emplace_back(results.At(i).widePath);
     EXPECT_EQ(widePaths, (std::vector<std::u16string>{u"C:\\K\\\uAC00.jww", u"C:\\K\\\uB098.jww"}));
@@ -387,7 +390,7 @@ TEST_F(SearchRunTest, ABoxTextOutsideTheCodePageIsWalkedAsTheBoxHoldsIt) {
         {u"D:\\\uB3C4\uBA74\\sub\\", {File("b.jww")}},
     };
     platform.boxes[0] = u"D:\\\uB3C4\uBA74";  // typed without its separator
-    run.Run();
+    run.Run(platform.boxes);
     std::vector<std::string> listed;
     for (const std::string& visit : Visits())
         if (visit.starts_with("list ")) listed.push_back(visit);
@@ -398,24 +401,30 @@ TEST_F(SearchRunTest, ABoxTextOutsideTheCodePageIsWalkedAsTheBoxHoldsIt) {
     EXPECT_EQ(results.At(1).widePath, u"D:\\\uB3C4\uBA74\\sub\\b.jww");
 }
 
-// A relative box is walked against the current folder of the moment its walk starts;
+// Relative boxes are walked against the current folder of the moment the search starts;
 // the lines show the box's text, and each file keeps the full path it was found at, so
-// that a current folder moved during the walk (a Browse dialog) changes neither.
-TEST_F(SearchRunTest, ARelativeBoxIsResolvedOnceWhenItsWalkStarts) {
+// that a current folder moved during the walk (a Browse dialog) changes neither, for a
+// box walked later no more than for the first.
+TEST_F(SearchRunTest, RelativeBoxesAreMadeFullPathsBeforeAnythingIsWalked) {
     platform.folders = {
         {u"C:\\Current\\\u56F3\u9762\\", {File("a.jww"), Folder("sub")}},
         {u"C:\\Current\\\u56F3\u9762\\sub\\", {File("b.jww")}},
+        {u"C:\\Current\\later\\", {File("c.jww")}},
         {u"C:\\Elsewhere\\\u56F3\u9762\\", {File("wrong.jww"), Folder("sub")}},
         {u"C:\\Elsewhere\\\u56F3\u9762\\sub\\", {File("wrong.jww")}},
+        {u"C:\\Elsewhere\\later\\", {File("wrong.jww")}},
     };
     platform.boxes[0] = u"\u56F3\u9762";  // 図面, without its separator
-    platform.onMessagePass = [&] { platform.currentFolder = u"C:\\Elsewhere\\"; };
-    run.Run();
+    platform.boxes[5] = u"later\\";
+    platform.onPoll = [&] { platform.currentFolder = u"C:\\Elsewhere\\"; };
+    run.Run(platform.boxes);
 
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"\x90\x7D\x96\xCA\\a.jww", "\x90\x7D\x96\xCA\\sub\\b.jww"}));
-    ASSERT_EQ(results.Count(), 2u);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"\x90\x7D\x96\xCA\\a.jww", "\x90\x7D\x96\xCA\\sub\\b.jww",
+                                                 "later\\c.jww"}));
+    ASSERT_EQ(results.Count(), 3u);
     EXPECT_EQ(results.At(0).widePath, u"C:\\Current\\\u56F3\u9762\\a.jww");
     EXPECT_EQ(results.At(1).widePath, u"C:\\Current\\\u56F3\u9762\\sub\\b.jww");
+    EXPECT_EQ(results.At(2).widePath, u"C:\\Current\\later\\c.jww");
 }
 
 }  // namespace
