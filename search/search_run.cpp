@@ -138,26 +138,26 @@ void SearchRun::ShowSearching(const std::string& folderText, bool waiting) {
 SearchRun::Entries SearchRun::AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries) {
     using namespace file_attribute;
     Entries drawings;
-    bool scanning = true;  // until Esc ends the scan: the drawings are still all taken
     bool first = true;
     for (DirectoryEntry& entry : entries) {
         if ((entry.attributes & (kHidden | kSystem | kVolumeLabel)) != 0) continue;
-        if (scanning && !first && Stops()) scanning = false;
+        // A stop ends the scan, and with it the folder: its drawings are not listed.
+        if (!first && Stops()) return {};
         first = false;
         if (IsDrawingFile(entry)) {
             drawings.push_back(std::move(entry));
-        } else if (scanning && IsSubfolderEntry(entry)) {
+        } else if (IsSubfolderEntry(entry)) {
             if ((entry.attributes & kReparsePoint) != 0) {
                 std::optional<bool> loops = LeadsBackUpThePath(folder, node, entry.name);
-                if (!loops) scanning = false;
-                if (!loops || *loops) continue;
+                if (!loops) return {};
+                if (*loops) continue;
             }
             bool exact = true;
             std::string text = platform_.ToText(entry.name, exact);
             workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
         }
     }
-    if (scanning) reader_->SubfoldersAdded(node);
+    reader_->SubfoldersAdded(node);
     return drawings;
 }
 

@@ -48,7 +48,7 @@ public:
 
     // Appends the subfolders among `entries`, those of `folder`, to the work list as
     // children of `node`, with the walk's poll before each entry but the first. Returns the
-    // folder's drawing files, all of them also when Esc ended the scan early.
+    // folder's drawing files; none when a stop ended the scan.
     Entries AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries);
     // Adds a result line for each of `drawings`, the drawing files directly in `folder`.
     void ListDrawingFiles(const FolderPaths& folder, const Entries& drawings);
