@@ -15,7 +15,14 @@ void PassOnce(winui::Application& application, MessagePasses* passes) {
     application.ProcessMessages();
     if (!passes) return;
     ++passes->count;
-    if (const Clock::duration took = Clock::now() - start; took > passes->longest) {
+    const Clock::duration took = Clock::now() - start;
+    if (passes->scrollBarShown && !passes->scrollBarSeen && passes->scrollBarShown()) {
+        passes->scrollBarSeen = true;
+        passes->scrollBarPass = took;
+        passes->scrollBarPassStart = start;
+        return;
+    }
+    if (took > passes->longest) {
         passes->longest = took;
         passes->longestStart = start;
     }

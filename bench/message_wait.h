@@ -17,6 +17,13 @@ struct MessagePasses {
     std::size_t count = 0;
     std::chrono::steady_clock::duration longest{};
     std::chrono::steady_clock::time_point longestStart{};
+    // When set, the pass after which it first says true is kept apart, left out of the
+    // longest: the list's hand-over at which its scroll bar appears, which Wine's theme
+    // draws at a cost of its own, once a search.
+    std::function<bool()> scrollBarShown;
+    std::chrono::steady_clock::duration scrollBarPass{};
+    std::chrono::steady_clock::time_point scrollBarPassStart{};
+    bool scrollBarSeen = false;
 };
 
 // Passes messages until `done` (asked after each wake-up) or until `bound` has passed;

@@ -161,9 +161,11 @@ void PrintSearch(const char* name, const WindowSearchResult& result) {
                 name, result.seconds, result.lines, cpu.window, cpu.search, cpu.readers, cpu.readerThreads,
                 cpu.others, cpu.server.value_or(-1), cpu.x.value_or(-1), result.wakeUps, result.readAhead.handOvers,
                 result.readAhead.walkSleeps, result.readAhead.batchesAsked);
-    std::printf("%s, longest waits: a message %.1f ms, sent at %.3f s; the window busy %.1f ms, from %.3f s\n", name,
+    std::printf("%s, longest waits: a message %.1f ms, sent at %.3f s; the window busy %.1f ms, from %.3f s;"
+                " %.1f ms as the scroll bar appeared, at %.3f s\n", name,
                 static_cast<double>(result.longestWait.count()) / 1000.0, result.longestWaitAtSeconds,
-                result.longestPassMilliseconds, result.longestPassAtSeconds);
+                result.longestPassMilliseconds, result.longestPassAtSeconds, result.scrollBarPassMilliseconds,
+                result.scrollBarPassAtSeconds);
     if (result.timedOut) std::printf("warning: %s did not end within its bound\n", name);
     if (!result.finished) std::printf("warning: %s ended without the finishing text\n", name);
 }
@@ -204,6 +206,7 @@ int wmain(int argc, wchar_t** argv) {
     WindowSearchResult last;
     std::vector<double> longestWaits;  // each run's, ms
     std::vector<double> longestPasses;  // each timed search's, ms
+    std::vector<double> scrollBarPasses;  // each timed search's pass as the scroll bar appeared, ms
     std::size_t peakPrivate = 0;
     WalkCpuRuns walkCpu;
     SearchRuns searchRuns;
@@ -219,9 +222,11 @@ int wmain(int argc, wchar_t** argv) {
         searchTimes.push_back(timed.seconds);
         ratios.push_back(timed.seconds / walkTimes.back());
         longestPasses.push_back(timed.longestPassMilliseconds);
-        std::printf("walk then search, pair %d s: %.3f %.3f (%.2f); the window busy at most %.1f ms, from %.3f s\n",
+        std::printf("walk then search, pair %d s: %.3f %.3f (%.2f); the window busy at most %.1f ms, from %.3f s;"
+                    " %.1f ms as the scroll bar appeared, at %.3f s\n",
                     run + 1, walkTimes.back(), timed.seconds, ratios.back(), timed.longestPassMilliseconds,
-                    timed.longestPassAtSeconds);
+                    timed.longestPassAtSeconds, timed.scrollBarPassMilliseconds, timed.scrollBarPassAtSeconds);
+        scrollBarPasses.push_back(timed.scrollBarPassMilliseconds);
         last = window.Search(options.folder);
         searchRuns.Add(last);
         const std::string name = "watched search " + std::to_string(run + 1);
@@ -246,6 +251,7 @@ int wmain(int argc, wchar_t** argv) {
     for (double wait : longestWaits) std::printf(" %.1f", wait);
     std::printf("\n");
     std::printf("longest window pass of the timed searches ms: %.1f\n", Median(longestPasses));
+    std::printf("window pass as the scroll bar appeared ms: %.1f\n", Median(scrollBarPasses));
     PrintCpu(walkCpu, searchRuns);
     PrintHandOvers(searchRuns, last);
 

@@ -40,6 +40,18 @@ std::size_t LineBytes(HWND list) {
     return bytes;
 }
 
+// The list's scroll bar shown, once it was seen hidden: a list cleared for a new search
+// hides it only at its next layout.
+MessagePasses PassesWatchingTheScrollBar() {
+    MessagePasses passes;
+    passes.scrollBarShown = [hidden = false]() mutable {
+        const bool shown = (GetWindowLongW(window->ResultLines().Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+        hidden = hidden || !shown;
+        return hidden && shown;
+    };
+    return passes;
+}
+
 }  // namespace
 
 WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids), readers_(std::make_shared<ReaderThreads>()) {
@@ -64,13 +76,17 @@ WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std
     window->FolderBox(1).SetWideText(folder);
     application->ProcessMessages();
     WindowSearchResult result;
-    MessagePasses passes;
+    MessagePasses passes = PassesWatchingTheScrollBar();
     const Clock::time_point start = Clock::now();
     window->StartSearch();
     result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound, &passes);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.longestPassMilliseconds = std::chrono::duration<double, std::milli>(passes.longest).count();
     result.longestPassAtSeconds = std::chrono::duration<double>(passes.longestStart - start).count();
+    if (passes.scrollBarSeen) {
+        result.scrollBarPassMilliseconds = std::chrono::duration<double, std::milli>(passes.scrollBarPass).count();
+        result.scrollBarPassAtSeconds = std::chrono::duration<double>(passes.scrollBarPassStart - start).count();
+    }
     result.finished = window->StatusLine().SimpleText() == kFinishedText;
     result.lines = static_cast<std::size_t>(window->ResultLines().Count());
     result.readAhead = window->SearchReadAhead();
@@ -109,7 +125,7 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
         if (std::optional<ThreadClock> first = TakeFirstBegun(started, {watch.ThreadId()}))
             searchThread.Add(0, std::move(*first));
     });
-    MessagePasses passes;
+    MessagePasses passes = PassesWatchingTheScrollBar();
     result.timedOut = !PassMessagesUntil(*application, [] { return !window->Searching(); }, bound, &passes);
     Clock::time_point end = Clock::now();
     found.get();
@@ -133,6 +149,10 @@ WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::ch
         result.longestWaitAtSeconds = std::chrono::duration<double>(watch.LongestWaitSent() - start).count();
     result.longestPassMilliseconds = std::chrono::duration<double, std::milli>(passes.longest).count();
     result.longestPassAtSeconds = std::chrono::duration<double>(passes.longestStart - start).count();
+    if (passes.scrollBarSeen) {
+        result.scrollBarPassMilliseconds = std::chrono::duration<double, std::milli>(passes.scrollBarPass).count();
+        result.scrollBarPassAtSeconds = std::chrono::duration<double>(passes.scrollBarPassStart - start).count();
+    }
     result.peakPrivateBytes = watch.PeakPrivateBytes();
     if (watch.EscPressed() != Clock::time_point{})
         result.escToFinishSeconds = std::chrono::duration<double>(end - watch.EscPressed()).count();

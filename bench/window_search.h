@@ -35,6 +35,10 @@ struct WindowSearchResult {
     double longestWaitAtSeconds = 0;            // when it was sent, from the click
     double longestPassMilliseconds = 0;         // the longest the window's thread was busy with what woke it
     double longestPassAtSeconds = 0;            // when it began, from the click
+    // The pass at which the list's scroll bar appeared, left out of the longest: under Wine's
+    // theme it draws the scroll bar at a cost of its own, once a search.
+    double scrollBarPassMilliseconds = -1;
+    double scrollBarPassAtSeconds = 0;
     std::size_t peakPrivateBytes = 0;           // the most private memory seen during the search
     double escToFinishSeconds = -1;             // when Esc was pressed during the search
     bool finished = false;                      // the finishing text was shown
