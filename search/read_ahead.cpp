@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 
+#include "base/hand_over_lock.h"
 #include "search/read_ahead_jobs.h"
 
 namespace {
@@ -33,9 +33,9 @@ struct FolderReadAhead::Shared {
         : files(std::move(fileSystem)), readAhead(readAheadAtStart) {}
 
     const std::shared_ptr<SearchPlatform> files;
-    std::mutex mutex;
-    std::condition_variable workArrived;
-    std::condition_variable workDone;
+    HandOverMutex mutex;
+    HandOverCondition workArrived;
+    HandOverCondition workDone;
     std::atomic<bool> stopping{false};
     // Everything below is used with the lock held.
     bool readAhead;
@@ -217,7 +217,7 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     shared_->workArrived.notify_all();
 }
 
-bool FolderReadAhead::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& answered,
+bool FolderReadAhead::WaitFor(std::unique_lock<HandOverMutex>& lock, const std::function<bool()>& answered,
                               const ReaderWait& wait) {
     for (bool first = true; !answered(); first = false) {
         ++shared_->figures.walkSleeps;

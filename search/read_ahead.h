@@ -30,6 +30,8 @@
 #include "search/folder_work_list.h"
 #include "search/search_ports.h"
 
+class HandOverMutex;
+
 // What a search measured of its reader threads, for the benchmark.
 struct ReadAheadFigures {
     int inFlight = 0;                // threads that read ahead (0: one thread read each folder as the walk came to it)
@@ -110,7 +112,7 @@ private:
     struct Shared;
     static void Work(std::shared_ptr<Shared> shared, std::size_t number);
     // Waits until `answered`, in the slices of `wait`; false when its poll ended the wait.
-    bool WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& answered, const ReaderWait& wait);
+    bool WaitFor(std::unique_lock<HandOverMutex>& lock, const std::function<bool()>& answered, const ReaderWait& wait);
     bool RunCall(std::function<void(SearchPlatform&)> call, const ReaderWait& wait);
     // Starts the threads still wanted, as far as kMostLeftInCalls allows.
     void StartWanted();
