@@ -1,7 +1,7 @@
 // Measures the read-ahead by simulation: the real search run over one folder tree, with a
 // round trip's delay in each directory search as on a file server, for each number of
 // folders in flight; and on the file system as it is, where reading ahead must cost nothing.
-//   read_ahead_bench FOLDER [--delays 1,2,5,0] [--in-flight 0,1,2,4,8,16,auto] [--runs N]
+//   read_ahead_bench FOLDER [--delays 1,2,5,0] [--in-flight 0,1,2,4,8,16,auto,direct] [--runs N]
 //                    [--local-runs N] [--from-memory]
 // Delays are in ms; 0 is the file system without delay, measured with off, 16 and auto.
 // --from-memory lists each folder from memory after the first search, so that a delayed
@@ -60,6 +60,7 @@ Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadA
 
 std::string ChoiceName(int inFlight) {
     if (inFlight == ReadAheadChoice::kAutomatic) return "auto";
+    if (inFlight == ReadAheadChoice::kOnTheSearchThread) return "direct";
     return inFlight == 0 ? "off" : std::to_string(inFlight);
 }
 
@@ -68,7 +69,9 @@ std::vector<int> ReadList(const wchar_t* text, bool choices) {
     for (std::wstring rest = text; !rest.empty();) {
         std::size_t comma = rest.find(L',');
         std::wstring item = rest.substr(0, comma);
-        values.push_back(choices && item == L"auto" ? ReadAheadChoice::kAutomatic : _wtoi(item.c_str()));
+        if (choices && item == L"auto") values.push_back(ReadAheadChoice::kAutomatic);
+        else if (choices && item == L"direct") values.push_back(ReadAheadChoice::kOnTheSearchThread);
+        else values.push_back(_wtoi(item.c_str()));
         rest = comma == std::wstring::npos ? std::wstring() : rest.substr(comma + 1);
     }
     return values;

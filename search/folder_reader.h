@@ -17,6 +17,9 @@
 // How many threads read folders ahead of the walk.
 struct ReadAheadChoice {
     static constexpr int kAutomatic = -1;
+    // No reader thread: the search's own thread makes each call as the walk comes to it
+    // (for the benchmark, which compares it with a reader reading ahead).
+    static constexpr int kOnTheSearchThread = -2;
     static constexpr int kMostInFlight = 16;
     // kAutomatic: one on a local drive; on a network drive, as many as the time of the
     // first directory searches calls for. 0: one thread that reads each folder only when
@@ -48,20 +51,26 @@ public:
     // Any other file-system call, on a reader thread; nothing when the poll ended the wait.
     template <typename Result>
     std::optional<Result> Call(std::function<Result(SearchPlatform&)> call, const ReaderWait& wait) {
-        return readAhead_.Call(std::move(call), wait);
+        if (!readAhead_) return call(*files_);
+        return readAhead_->Call(std::move(call), wait);
     }
     // The folder at `node` has its subfolders in the work list: what comes next can be asked for.
-    void SubfoldersAdded(FolderWorkList::Node node) { readAhead_.Plan(node); }
+    void SubfoldersAdded(FolderWorkList::Node node) {
+        if (readAhead_) readAhead_->Plan(node);
+    }
 
-    ReadAheadFigures Figures() const { return readAhead_.Figures(); }
+    ReadAheadFigures Figures() const { return readAhead_ ? readAhead_->Figures() : ReadAheadFigures{}; }
 
 private:
     // Whether the automatic choice still waits for the times of the tree's first searches.
     bool Measuring() const;
     void ChooseFromOpenTimes(std::vector<Clock::duration> opens);
 
+    std::vector<DirectoryEntry> ReadHere(const std::u16string& folder);
+
     ReadAheadChoice choice_;
     bool onNetwork_ = false;
     bool chosen_ = false;
-    FolderReadAhead readAhead_;
+    std::shared_ptr<SearchPlatform> files_;
+    std::optional<FolderReadAhead> readAhead_;  // none when the search's thread reads
 };

@@ -399,6 +399,13 @@ TEST_F(SearchWalkTest, ReadingAheadListsWhatTheWalkOfOneFolderAtATimeLists) {
         EXPECT_EQ(run.ReadAhead().inFlight, inFlight);
         EXPECT_GT(run.ReadAhead().foldersReadAhead, 0u);
     }
+    // And the search's own thread making every call, as the benchmark compares.
+    window.statusTexts.clear();
+    run.SetReadAhead({ReadAheadChoice::kOnTheSearchThread});
+    Run();
+    EXPECT_EQ(ListedFiles(), files);
+    EXPECT_EQ(window.statusTexts, statusTexts);
+    EXPECT_EQ(run.ReadAhead().foldersReadAhead, 0u);
 }
 
 // A folder can go between its reading ahead and the walk's arrival there: its drawings
