@@ -3,7 +3,8 @@
 // folders in flight; and on the file system as it is, where reading ahead must cost nothing.
 //   read_ahead_bench FOLDER [--delays 1,2,5,0] [--in-flight 0,1,2,4,8,16,auto,direct] [--runs N]
 //                    [--local-runs N] [--from-memory]
-// Delays are in ms; 0 is the file system without delay, measured with off, 16 and auto.
+// Delays are in ms; 0 is the file system without delay, measured with off, direct (the
+// search's own thread making every call), 16 and auto.
 // --from-memory lists each folder from memory after the first search, so that a delayed
 // search waits on its round trips alone and not on Wine's own listing as well.
 // Prints one figure a line, "name: value"; times are medians over the runs.
@@ -189,7 +190,9 @@ int wmain(int argc, wchar_t** argv) {
     for (int delay : options.delays) {
         std::string label = "delay " + std::to_string(delay) + " ms";
         if (delay == 0) {
-            bench.Measure(label, real, {0, ReadAheadChoice::kMostInFlight, ReadAheadChoice::kAutomatic},
+            bench.Measure(label, real,
+                          {0, ReadAheadChoice::kOnTheSearchThread, ReadAheadChoice::kMostInFlight,
+                           ReadAheadChoice::kAutomatic},
                           options.localRuns, nullptr);
         } else {
             DelayedPlatform delayed(listing, std::chrono::milliseconds(delay));
