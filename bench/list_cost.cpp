@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // A line as a search of a deep tree makes them, with a stamp spread over 25 years.
-ResultFile SyntheticFile(std::size_t index) {
-    std::size_t scrambled = (index * 7919) % 1000003 / 2;
+ResultFile SyntheticFile(std::size_t index, bool oneStamp) {
+    std::size_t scrambled = oneStamp ? 0 : (index * 7919) % 1000003 / 2;
     LocalStamp stamp{2000 + static_cast<int>(scrambled % 25), 1 + static_cast<int>(scrambled / 25 % 12),
                      1 + static_cast<int>(scrambled / 300 % 28), static_cast<int>(scrambled / 8400 % 24),
                      static_cast<int>(scrambled / 201600 % 60), 0};
@@ -35,7 +35,7 @@ ResultFile SyntheticFile(std::size_t index) {
 
 }  // namespace
 
-ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
+ListCost MeasureListCost(std::size_t lines, std::size_t slices, bool oneStamp) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"list cost", WS_OVERLAPPEDWINDOW, 0, 0, 700, 480, nullptr, nullptr,
                                  nullptr, nullptr);
     winui::VirtualList list;
@@ -53,7 +53,7 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices) {
         double adding = 0;
         for (std::size_t i = 0; i < perSlice; ++i) {
             Clock::time_point add = Clock::now();
-            results.Add(SyntheticFile(slice * perSlice + i));
+            results.Add(SyntheticFile(slice * perSlice + i, oneStamp));
             adding += Seconds(add);
             if (i % kLinesBetweenWakeUps != 0) continue;
             Clock::time_point handOver = Clock::now();

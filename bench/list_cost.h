@@ -19,5 +19,6 @@ struct ListCost {
     double takeOrderSeconds = 0;              // and put in place, the control told
 };
 
-// `lines` lines in `slices` slices; some lines share a time stamp.
-ListCost MeasureListCost(std::size_t lines, std::size_t slices);
+// `lines` lines in `slices` slices; some lines share a time stamp, or with `oneStamp` all do,
+// as the drawings of a tree copied without their times.
+ListCost MeasureListCost(std::size_t lines, std::size_t slices, bool oneStamp = false);

@@ -1,6 +1,6 @@
 // Measures a search over one folder tree, against the bare directory walk it rests on.
 //   search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS] [--server-pid N] [--x-pid N]
-//   search_bench --list-cost [LINES]   the result list alone, as it grows
+//   search_bench --list-cost [LINES] [--one-stamp]   the result list alone, as it grows
 // Prints one figure a line, "name: value", medians over N runs with the cache warm; the
 // search's cost against the walk is the median of N walk-then-search pairs, each printed.
 // --stall makes the tree's own folder answer its directory search only after SECONDS, as
@@ -46,6 +46,7 @@ struct Options {
     bool esc = false;
     int stallSeconds = 0;
     std::size_t listCostLines = 0;
+    bool oneStamp = false;  // the list's lines all of one time stamp
     LinuxPids pids;
 };
 
@@ -59,6 +60,7 @@ Options ReadOptions(int argc, wchar_t** argv) {
         else if (argument == L"--stall" && i + 1 < argc) options.stallSeconds = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--server-pid" && i + 1 < argc) options.pids.server = std::wcstoul(argv[++i], nullptr, 10);
         else if (argument == L"--x-pid" && i + 1 < argc) options.pids.x = std::wcstoul(argv[++i], nullptr, 10);
+        else if (argument == L"--one-stamp") options.oneStamp = true;
         else if (argument == L"--list-cost") {
             options.listCostLines = 250000;
             if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
@@ -176,7 +178,7 @@ int wmain(int argc, wchar_t** argv) {
     Options options = ReadOptions(argc, argv);
     if (options.listCostLines > 0) {
         constexpr std::size_t kSlices = 5;
-        ListCost cost = MeasureListCost(options.listCostLines, kSlices);
+        ListCost cost = MeasureListCost(options.listCostLines, kSlices, options.oneStamp);
         for (std::size_t slice = 0; slice < kSlices; ++slice)
             std::printf("list us per line, lines %zu to %zu: %.2f\n", slice * options.listCostLines / kSlices,
                         (slice + 1) * options.listCostLines / kSlices, cost.microsecondsPerLine[slice]);
