@@ -248,8 +248,12 @@ void MainWindow::StartSearch() {
     search_.Start(std::move(boxes));
 }
 
-void MainWindow::ShowSearchProgress() {
+void MainWindow::ShowSearchStatus() {
     if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+}
+
+void MainWindow::ShowSearchProgress() {
+    ShowSearchStatus();
     statusLine_.PaintPendingArea();
     try {
         resultLines_.LineAppended();  // those that land in view at once
@@ -258,7 +262,7 @@ void MainWindow::ShowSearchProgress() {
         // A list with no room for more lines ends the search where it is, unsorted; the
         // status line names the folder it stopped in.
         search_.End();
-        if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+        ShowSearchStatus();
         statusLine_.ShowPendingTextNow();
         throw;
     }
@@ -271,7 +275,7 @@ void MainWindow::FinishSearch(ResultList::Order order) {
         return;
     }
     search_.Ended();
-    if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+    ShowSearchStatus();
     results_.TakeOrder(std::move(order));
     // Every line shows, however the handover ends; the finishing text only when they do.
     ScopeExit showPending([this] { statusLine_.ShowPendingTextNow(); });
@@ -282,7 +286,7 @@ void MainWindow::FinishSearch(ResultList::Order order) {
 
 void MainWindow::SearchFailed(std::exception_ptr error) {
     search_.Ended();
-    if (std::optional<std::string> text = search_.TakeStatus()) statusLine_.SetSimpleText(*text);
+    ShowSearchStatus();
     resultLines_.ShowPendingLines();
     statusLine_.ShowPendingTextNow();
     std::rethrow_exception(error);

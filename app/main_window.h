@@ -92,6 +92,8 @@ private:
 
     // What the search hands over, on the window's thread.
     void ShowSearchProgress();
+    // The search's newest status text, when it has one not yet shown, to be painted.
+    void ShowSearchStatus();
     void FinishSearch(ResultList::Order order);
     void SearchFailed(std::exception_ptr error);
     // A menu, a dialog or a drag that acts on row positions holds the list's order: the
