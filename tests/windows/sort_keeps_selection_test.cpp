@@ -66,14 +66,19 @@ std::wstring ClipboardText() {
     return text;
 }
 
-TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort) {
-    TempFolder tree;
-    // Newest first in the order of their names: the sort turns the top folder round.
+// kTopFiles drawings at the top, newest first in the order of their names, so that the sort
+// turns them round; and b\b.jww in the folder that the tests hold.
+void MakeTopFolderAndHeldFolder(TempFolder& tree) {
     for (int i = 0; i < kTopFiles; ++i) {
         const std::wstring file = tree.MakeFile(L"f" + std::to_wstring(100 + i) + L".jww");
         SetLocalWriteTime(file, 2020 - i, 1, 1, 0, 0, 0);
     }
     tree.MakeFile(L"b\\b.jww");
+}
+
+TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort) {
+    TempFolder tree;
+    MakeTopFolderAndHeldFolder(tree);
 
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
@@ -129,11 +134,7 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
 // sort moved to that row. The order waits until the menu has gone.
 TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
     TempFolder tree;
-    for (int i = 0; i < kTopFiles; ++i) {
-        const std::wstring file = tree.MakeFile(L"f" + std::to_wstring(100 + i) + L".jww");
-        SetLocalWriteTime(file, 2020 - i, 1, 1, 0, 0, 0);
-    }
-    tree.MakeFile(L"b\\b.jww");
+    MakeTopFolderAndHeldFolder(tree);
 
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
