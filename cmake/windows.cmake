@@ -24,8 +24,10 @@ add_library(quillmere_windows STATIC
   settings/folder_line_win.cpp
   settings/folder_lines_win.cpp
   settings/settings_file_win.cpp
+  settings/settings_location_win.cpp
 )
-target_link_libraries(quillmere_windows PUBLIC quillmere_logic)
+# shell32 and ole32 for the user's application-data folder, uuid for its known-folder id.
+target_link_libraries(quillmere_windows PUBLIC quillmere_logic shell32 ole32 uuid)
 
 # The program itself: window layer, main window, settings, opening results.
 include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)

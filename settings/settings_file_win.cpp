@@ -38,11 +38,14 @@ std::optional<std::string> ReadFirstLines(HANDLE file) {
     }
 }
 
-// A folder is no settings file, and a read-only file is kept as the user made it.
-bool MayReplace(const std::wstring& path) {
+// A folder is no settings file, and a read-only file is kept as the user made it. Both are
+// refused before the system is asked, which would call either of them a lack of access.
+DWORD WhyNotReplace(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // nothing there, or the move will say why not
-    return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_SUCCESS;  // nothing there, or the move will say why not
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ALREADY_EXISTS;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_FILE_READ_ONLY;
+    return ERROR_SUCCESS;
 }
 
 // Beside the settings file, so that the move stays on one volume. Always the same name: a
@@ -69,16 +72,19 @@ std::optional<std::string> ReadSettingsFile(const std::wstring& path) {
     }
 }
 
-bool WriteSettingsFile(const std::wstring& path, std::string_view bytes) {
+SettingsWrite WriteSettingsFile(const std::wstring& path, std::string_view bytes) {
     // An empty path means the window was never shown: there is nothing to save, and the
     // temporary name would land in the current folder.
-    if (path.empty()) return false;
+    if (path.empty()) return {ERROR_INVALID_NAME};
     try {
         const std::wstring target = FileSystemPath(path);
-        if (!MayReplace(target)) return false;
+        if (const DWORD refused = WhyNotReplace(target)) return {refused};
         TemporaryFile replacement(FileSystemPath(TemporaryPathFor(path)));
-        return replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(target);
+        if (replacement.Created() && replacement.WriteAndFlush(bytes) && replacement.MoveOver(target)) return {};
+        return {replacement.Error()};
+    } catch (const std::bad_alloc&) {
+        return {ERROR_NOT_ENOUGH_MEMORY};
     } catch (...) {
-        return false;
+        return {ERROR_GEN_FAILURE};
     }
 }

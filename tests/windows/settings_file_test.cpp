@@ -150,7 +150,8 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReadButNeverChanged) {
     AddAttributes(file, FILE_ATTRIBUTE_READONLY);
 
     EXPECT_EQ(ReadSettingsFile(file), kOldSettings);
-    EXPECT_FALSE(WriteSettingsFile(file, kWorkedExample));
+    // Told apart from a lack of access, which the system would report for this file too.
+    EXPECT_EQ(WriteSettingsFile(file, kWorkedExample).error, static_cast<DWORD>(ERROR_FILE_READ_ONLY));
     EXPECT_EQ(ReadRaw(file), kOldSettings);
     EXPECT_TRUE(IsReadOnly(file));
     EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::wstring>{L"Quillmere.dat"});
@@ -236,7 +237,7 @@ TEST_F(SettingsFileTest, ATemporaryFileHeldOpenByAnotherSaveIsWaitedFor) {
             std::this_thread::sleep_for(c.heldFor);
             other.Close();
         });
-        const bool saved = WriteSettingsFile(file, kWorkedExample);
+        const bool saved = static_cast<bool>(WriteSettingsFile(file, kWorkedExample));
         const bool otherStillOpen = !c.saved && other.Valid();
         const std::string names = NamesText(temp.Path());
         letGo.join();
@@ -253,7 +254,8 @@ TEST_F(SettingsFileTest, ATemporaryFileHeldOpenByAnotherSaveIsWaitedFor) {
 
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderCreatesNothing) {
     const std::wstring missing = temp.Path() + L"gone\\";
-    EXPECT_FALSE(WriteSettingsFile(missing + L"Quillmere.dat", kWorkedExample));
+    EXPECT_EQ(WriteSettingsFile(missing + L"Quillmere.dat", kWorkedExample).error,
+              static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(NamesIn(temp.Path()).empty());
 }
@@ -264,7 +266,7 @@ TEST_F(SettingsFileTest, AnEmptyPathTouchesNothing) {
     wchar_t previous[MAX_PATH];
     ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
     ASSERT_TRUE(SetCurrentDirectoryW(temp.Path().c_str()));
-    const bool written = WriteSettingsFile(L"", kWorkedExample);
+    const bool written = static_cast<bool>(WriteSettingsFile(L"", kWorkedExample));
     const std::optional<std::string> read = ReadSettingsFile(L"");
     SetCurrentDirectoryW(previous);
 
