@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 #include "base/scope_exit.h"
 #include "settings/settings_location_win.h"
 #include "temp_folder.h"
+
+// Names the place in a failure's message, where gtest would show the value's bytes.
+void PrintTo(SettingsSaved saved, std::ostream* out) {
+    constexpr const char* kNames[] = {"beside the program", "application data", "nowhere"};
+    *out << kNames[static_cast<int>(saved)];
+}
 
 namespace {
 
