@@ -33,10 +33,13 @@ public:
 private:
     bool FoundAt(std::string_view line, std::size_t start) const;
 
-    // What a byte of a line may be to the first folded character: the first byte of one of
-    // its forms (A, a, Ａ's lead, ｶ of ｶﾞ) or the last byte of a double-byte form of it.
-    enum : std::uint8_t { kBegins = 1, kEnds = 2 };
+    // The bytes that begin a form of the first folded character (A, a, Ａ's lead, ｶ of
+    // ｶﾞ): a line is folded only where one of them stands. When they are few, they are
+    // looked for sixteen bytes at a time.
+    static constexpr std::size_t kMostScanned = 4;
+    std::array<bool, 256> firstByte_{};
+    std::array<unsigned char, kMostScanned> scanned_{};
+    std::size_t scannedCount_ = 0;
 
     std::vector<text_fold::FoldedChar> folded_;
-    std::array<std::uint8_t, 256> firstByte_{};
 };

@@ -58,9 +58,13 @@ std::size_t LineFilter::KeptBytes() const {
 
 std::string ShownOfWhole(std::size_t shown, std::size_t whole) {
     auto grouped = [](std::size_t number) {
-        std::string digits = std::to_string(number);
-        for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-        return digits;
+        const std::string digits = std::to_string(number);
+        std::string text;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+            text += digits[i];
+        }
+        return text;
     };
     return grouped(shown) + " / " + grouped(whole);
 }
