@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -158,6 +160,37 @@ TEST(FoldedSearchTest, NarrowsWhenTheWiderTextLiesWithin) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::string(c.wider));
         EXPECT_EQ(FoldedSearch(c.text).Narrows(FoldedSearch(c.wider)), c.narrows);
     }
+}
+
+// The search looks for the first character's bytes sixteen at a time and folds only
+// there; it must find just what a search through the whole folded line finds. Lines of
+// bytes that make trouble (lead bytes in runs, trails that look like ASCII, half-width
+// kana and their marks) and of lengths about and across sixteen.
+TEST(FoldedSearchTest, FindsWhatTheWholeFoldedLineHolds) {
+    const unsigned char alphabet[] = {'a', 'A', 'p', '\\', '@', ' ', 0x81, 0x82, 0x83, 0x95, 0x40,
+                                      0x5C, 0x60, 0x6F, 0x8F, 0x90, 0xB6, 0xCD, 0xDE, 0xDF, 0xE0};
+    std::mt19937 random(7);
+    auto randomText = [&](std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % std::size(alphabet)]);
+        return text;
+    };
+    int found = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const std::string line = randomText(random() % 48);
+        // Half the texts are taken from the line itself, so that many are found.
+        std::string text = randomText(1 + random() % 3);
+        if (round % 2 == 0 && !line.empty()) {
+            const std::size_t from = random() % line.size();
+            text = line.substr(from, 1 + random() % 4);
+        }
+        const auto folded = text_fold::Fold(text);
+        const auto foldedLine = text_fold::Fold(line);
+        const bool expected = std::search(foldedLine.begin(), foldedLine.end(), folded.begin(), folded.end()) != foldedLine.end();
+        found += expected;
+        ASSERT_EQ(FoldedSearch(text).FoundIn(line), expected) << "round " << round;
+    }
+    EXPECT_GT(found, 10000);  // the cases did reach the matching path
 }
 
 }  // namespace
