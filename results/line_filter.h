@@ -9,8 +9,9 @@
 // checks only the lines that the wider text found; lines added to the list are matched on
 // their own and appended.
 //
-// It keeps, beside the text, at most two positions (4 bytes each) for each line of the
-// list: the lines shown, and the lines a wider text found that are still to be checked.
+// It keeps no copy of the lines: beside the text, two lists of line positions (4 bytes
+// each, neither longer than the list, with a vector's spare room): the lines shown, and
+// the lines a wider text found that are still to be checked. KeptBytes tells their size.
 
 #include <atomic>
 #include <cstddef>
