@@ -1,0 +1,63 @@
+#pragma once
+// The lines of a list that hold a filter's text, in list order, kept up to date as the
+// text changes and as the list grows.
+//
+// One thread (not the window's) owns a LineFilter and runs Update; another thread stops a
+// run by setting the flag Update polls, and never waits for it. A stopped run leaves the
+// filter as it was found to be so far: the next Update, for this text or another, goes on
+// from there. A text that narrows the one before (typed on at either end, or in between)
+// checks only the lines that the wider text found; lines added to the list are matched on
+// their own and appended.
+//
+// It keeps no copy of the lines: beside the text, two lists of line positions (4 bytes
+// each, neither longer than the list, with a vector's spare room): the lines shown, and
+// the lines a wider text found that are still to be checked. KeptBytes tells their size.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "func/folded_search.h"
+
+class LineFilter {
+public:
+    // The text of line `position` of the list; lines below the count given to Update
+    // stay as they are until Clear.
+    using LineAt = std::function<std::string_view(std::size_t position)>;
+
+    // A new text; an empty one shows every line.
+    void SetText(std::string_view text);
+
+    // Forgets the lines: the list was cleared or put in another order.
+    void Clear();
+
+    // Brings the lines shown up to date with the first `lineCount` lines of the list.
+    // Returns false when it saw `stop` set (polled every few thousand lines): the lines
+    // shown are then only those found so far.
+    bool Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop);
+
+    // The lines shown, as positions in the list; every line for an empty text.
+    std::size_t ShownCount() const { return search_.Empty() ? wholeCount_ : shown_.size(); }
+    std::size_t ShownLine(std::size_t index) const { return search_.Empty() ? index : shown_[index]; }
+    // The lines of the list as the last Update saw them.
+    std::size_t WholeCount() const { return wholeCount_; }
+
+    std::size_t KeptBytes() const;
+
+private:
+    static constexpr std::size_t kLinesBetweenPolls = 4096;
+
+    FoldedSearch search_;
+    std::size_t wholeCount_ = 0;
+    std::vector<std::uint32_t> shown_;      // holding the text, among the lines checked so far
+    std::vector<std::uint32_t> toRecheck_;  // found by a wider text, not yet checked against this one
+    std::size_t nextToRecheck_ = 0;
+    std::size_t scannedEnd_ = 0;            // lines below it were matched against this text or a wider one
+};
+
+// "shown / whole" with thousands separated by commas, as beside the filter box: "1,234 / 245,000".
+std::string ShownOfWhole(std::size_t shown, std::size_t whole);
