@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/background_search.h"
-#include "app/result_list_control.h"
+#include "app/result_list_adapter.h"
 #include "base/folder_boxes.h"
 #include "results/collation_win.h"
 #include "results/result_list.h"
@@ -157,7 +157,7 @@ private:
 
     WindowsCollation collation_;
     ResultList results_{collation_};
-    ResultListControl shownResults_{results_, resultLines_};
+    ResultListAdapter shownResults_{results_, resultLines_};
     WindowsSearchPlatform platform_;
     int orderHolds_ = 0;
     std::optional<ResultList::Order> heldOrder_;  // a search's end, waiting for the holds to go
