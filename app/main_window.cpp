@@ -3,30 +3,15 @@
 #include <algorithm>
 
 #include "app/form_texts.h"
-#include "app/list_saving.h"
 #include "app/main_window_class.h"
 #include "app/resource.h"
 #include "base/cp932_convert_win.h"
 #include "base/dpi_scale.h"
 #include "base/scope_exit.h"
 #include "func/utf16.h"
-#include "app/shell_hand_over.h"
-#include "results/file_drag_win.h"
-#include "results/result_path_win.h"
-#include "results/shell_open_win.h"
 #include "search/search_texts.h"
-#include "settings/folder_line_win.h"
-#include "settings/folder_lines_win.h"
-#include "settings/settings_file_win.h"
-#include "settings/settings_format.h"
-#include "winui/application.h"
-#include "winui/clipboard.h"
 #include "winui/dpi.h"
-#include "winui/drag_source.h"
-#include "winui/error_boundary.h"
 #include "winui/font.h"
-#include "winui/monitors.h"
-#include "winui/popup_menu.h"
 
 namespace {
 
@@ -77,12 +62,16 @@ winui::OpenFileDialogSettings BrowseDialogDesign() {
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(MainWindowPorts ports)
+    : settings_(std::move(ports.folderLookups)),
+      actions_(*this, results_, resultLines_, orderHolds_, [this] { return search_.Running(); },
+               std::move(ports.handOver)),
+      search_(results_, platform_, std::move(ports.files),
+              {[this] { ShowSearchProgress(); }, [this](ResultList::Order order) { FinishSearch(std::move(order)); },
+               [this](std::exception_ptr error) { SearchFailed(error); }}) {
     Create({kMainWindowClass, std::string(kFormCaption), kDesignedBounds, IDI_QUILLMERE});
     fonts_ = FontsForDpi();
     CreateControls();
-    OpenFile = [this](const std::wstring& path) { OpenInBackground(path); };
-    ShowFileInFolder = [this](const std::wstring& path) { ShowInFolderInBackground(path); };
 }
 
 MainWindow::~MainWindow() { Destroy(); }
@@ -97,10 +86,10 @@ void MainWindow::CreateControls() {
     resultLines_.SetFont(fonts_.window.Get());
     resultLines_.Create(Handle(), {0, panelHeight, client.right, client.bottom - panelHeight - statusHeight});
     // Enter on the focused line opens it as a double-click does, as in any list of files.
-    resultLines_.OnOpenLine = [this](int position) { OpenResult(position); };
-    resultLines_.OnLineMenu = [this](int position, POINT at) { ShowResultMenu(position, at); };
-    resultLines_.OnCopyLines = [this] { CopySelectedPaths(); };
-    resultLines_.OnDragLines = [this] { DragSelectedFiles(); };
+    resultLines_.OnOpenLine = [this](int position) { actions_.Open(position); };
+    resultLines_.OnLineMenu = [this](int position, POINT at) { actions_.ShowMenu(position, at); };
+    resultLines_.OnCopyLines = [this] { actions_.CopySelectedPaths(); };
+    resultLines_.OnDragLines = [this] { actions_.DragSelectedFiles(); };
 
     for (int box = 1; box <= kFolderBoxCount; ++box) {
         winui::Button& button = browseButtons_[static_cast<std::size_t>(box - 1)];
@@ -175,8 +164,7 @@ winui::Rect MainWindow::Scaled(const winui::Rect& designed) const {
 void MainWindow::OnShow() {
     const std::u16string program(AsU16(ModulePath()));
     programFolder_ = AsWide(utf16::FolderPart(program));
-    settingsPath_ = AsWide(utf16::ChangeExtensionToDat(program));
-    LoadSettings(settingsPath_);
+    settings_.Load(std::wstring(AsWide(utf16::ChangeExtensionToDat(program))), *this, folderBoxes_);
     statusLine_.SetSimpleText(kPromptText);
     statusLine_.RepaintAtOnce();
 }
@@ -184,44 +172,14 @@ void MainWindow::OnShow() {
 void MainWindow::OnClose() {
     // The program ends without waiting for the search's end or its sort.
     search_.End();
-    SaveSettings(settingsPath_);
+    settings_.Save(*this, folderBoxes_);
 }
 
 void MainWindow::OnEndSession() {
     // Signing out ends the program without a close: the settings are kept as a close keeps
     // them, and a running search ends.
     search_.End();
-    SaveSettings(settingsPath_);
-}
-
-void MainWindow::LoadSettings(const std::wstring& path) {
-    try {
-        std::optional<std::string> bytes = ReadSettingsFile(path);
-        if (!bytes) return;
-        StoredSettings settings = ParseSettings(*bytes);
-        SetBoundsOnTheirMonitor(winui::BoundsOnScreens({settings.left, settings.top, settings.width, settings.height}));
-        loadedFolderLines_ = settings.folders;
-        for (int box = 1; box <= kFolderBoxCount; ++box)
-            FolderBox(box).SetWideText(BoxTextForLine(settings.folders[static_cast<std::size_t>(box - 1)]));
-    } catch (...) {
-        // A settings file that cannot be read leaves what was set so far; nothing is said.
-    }
-}
-
-void MainWindow::SaveSettings(const std::wstring& path) {
-    // Empty when the window was never shown: the file beside the program stays as it is.
-    if (path.empty()) return;
-    try {
-        const winui::Bounds bounds = winui::DesignedBounds(GetBounds(), Dpi());
-        StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
-        std::array<std::wstring, kFolderBoxCount> boxTexts;
-        for (int box = 1; box <= kFolderBoxCount; ++box)
-            boxTexts[static_cast<std::size_t>(box - 1)] = FolderBox(box).WideText();
-        settings.folders = FolderLinesFor(boxTexts, loadedFolderLines_, kFolderLookupWait, folderLookups_);
-        WriteSettingsFile(path, FormatSettings(settings));
-    } catch (...) {
-        // The window closes whatever happens to the file.
-    }
+    settings_.Save(*this, folderBoxes_);
 }
 
 void MainWindow::BrowseForFolder(int box) {
@@ -270,10 +228,7 @@ void MainWindow::ShowSearchProgress() {
 }
 
 void MainWindow::FinishSearch(ResultList::Order order) {
-    if (orderHolds_ > 0) {
-        heldOrder_ = std::move(order);
-        return;
-    }
+    if (orderHolds_.KeepWhileHeld(order)) return;
     search_.Ended();
     ShowSearchStatus();
     results_.TakeOrder(std::move(order));
@@ -292,107 +247,7 @@ void MainWindow::SearchFailed(std::exception_ptr error) {
     std::rethrow_exception(error);
 }
 
-MainWindow::OrderHold::~OrderHold() {
-    if (--window_.orderHolds_ > 0 || !window_.heldOrder_) return;
-    ResultList::Order order = std::move(*window_.heldOrder_);
-    window_.heldOrder_.reset();
-    winui::CallReportingErrors([&] { window_.FinishSearch(std::move(order)); });
-}
-
 void MainWindow::OnEscapePressed() {
     // Esc stops a search, whichever control has the focus.
     if (search_.Running()) search_.Stop();
-}
-
-std::optional<std::wstring> MainWindow::PathAt(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= results_.Count()) return std::nullopt;
-    return PathOfResult(results_.At(static_cast<std::size_t>(position)));
-}
-
-std::optional<std::wstring> MainWindow::FullPathAt(std::size_t position) const {
-    if (position >= results_.Count()) return std::nullopt;
-    return FullPathOfResult(results_.At(position));
-}
-
-std::vector<std::wstring> MainWindow::SelectedPaths() const {
-    std::vector<std::wstring> paths;
-    for (std::size_t position : resultLines_.SelectedPositions())
-        if (std::optional<std::wstring> path = FullPathAt(position)) paths.push_back(std::move(*path));
-    return paths;
-}
-
-void MainWindow::OpenResult(int position) {
-    if (std::optional<std::wstring> path = PathAt(position)) OpenFile(*path);
-}
-
-// The shell is asked on a thread of its own, which tells the window's thread when the
-// shell cannot be handed the file's own name; the box is shown there.
-void MainWindow::OpenInBackground(const std::wstring& path) {
-    OpenWithShell(Handle(), path, shell_, [tasks = windowTasks_.MakeSender(), this, path] {
-        tasks.Post([this, path] { ShowCannotOpen(Handle(), path); });
-    });
-}
-
-void MainWindow::ShowInFolderInBackground(const std::wstring& path) {
-    ShowInFolder(path, shell_, [tasks = windowTasks_.MakeSender(), this, path] {
-        tasks.Post([this, path] { ShowCannotShowInFolder(Handle(), path); });
-    });
-}
-
-void MainWindow::ShowResultInFolder(int position) {
-    if (position < 0) return;
-    if (std::optional<std::wstring> path = FullPathAt(static_cast<std::size_t>(position))) ShowFileInFolder(*path);
-}
-
-void MainWindow::CopySelectedPaths() {
-    const std::vector<std::wstring> paths = SelectedPaths();
-    if (paths.empty()) return;
-    std::wstring text;
-    for (const std::wstring& path : paths) {
-        if (!text.empty()) text += L"\r\n";
-        text += path;
-    }
-    if (!winui::CopyTextToClipboard(Handle(), text)) MessageBeep(MB_ICONWARNING);
-}
-
-void MainWindow::DragSelectedFiles() {
-    OrderHold hold(*this);
-    std::vector<std::wstring> paths = SelectedPaths();
-    if (paths.empty()) return;
-    const FileDrag drag = PrepareFileDrag(std::move(paths), shell_, kDragNamingWait);
-    // A copy unless the user holds Shift (a move) or Alt (a shortcut), as from Explorer.
-    if (drag.data) winui::DragOut(*drag.data.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
-    // Told once the button is up: a box during the drag would end it.
-    if (!drag.leftOut.empty()) ShowLeftOutOfDrag(Handle(), drag.leftOut);
-}
-
-void MainWindow::ShowResultMenu(int position, POINT screenPoint) {
-    OrderHold hold(*this);
-    enum Command { kOpen = 1, kShowInFolder, kCopyPaths, kSaveList };
-    const bool onLine = PathAt(position).has_value();
-    const std::size_t selected = resultLines_.SelectedCount();
-    // The list is whole only once its search has ended and sorted it.
-    const bool canSave = results_.Count() > 0 && !search_.Running();
-    const std::vector<winui::MenuItem> items{
-        {kOpen, std::string(kOpenMenuText), onLine, true},
-        {kShowInFolder, std::string(kShowInFolderMenuText), onLine},
-        {kCopyPaths, std::string(kCopyPathsMenuText), selected > 0},
-        {kSaveList, std::string(kSaveListMenuText), canSave},
-    };
-    switch (winui::RunPopupMenu(Handle(), screenPoint, items)) {
-    case kOpen: OpenResult(position); break;
-    case kShowInFolder: ShowResultInFolder(position); break;
-    case kCopyPaths: CopySelectedPaths(); break;
-    case kSaveList:
-        // Several lines selected are what the user wants saved; the one line a right-click
-        // selects is not a choice, so then the whole list goes.
-        SaveListAs(selected >= 2 ? resultLines_.SelectedPositions() : std::vector<std::size_t>{});
-        break;
-    default: break;
-    }
-}
-
-void MainWindow::SaveListAs(const std::vector<std::size_t>& positions) {
-    OrderHold hold(*this);
-    SaveListWithDialog(Handle(), results_, positions);
 }

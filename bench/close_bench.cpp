@@ -108,11 +108,12 @@ Times CloseOnce(winui::Application& application, const Case& c, std::chrono::sec
     WriteSettingsFile(OwnSettingsPath(), "192\r\n107\r\n696\r\n480\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
     times.write = MsSince(start);
 
-    MainWindow form;
+    MainWindowPorts ports;
+    ports.folderLookups = lookups;
+    MainWindow form(std::move(ports));
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     for (int box = 1; box <= kFolderBoxCount; ++box) form.FolderBox(box).SetWideText(c.boxes[box - 1]);
-    form.UseFolderLookupsOf(lookups);
     // A close hides the window once the file is written; under Wine on a display with no
     // window manager that hide waits 2 s for the X server, a cost that Windows does not
     // have and that comes after the save: the window is hidden before the close is timed.

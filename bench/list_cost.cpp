@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/result_list_control.h"
+#include "app/result_list_adapter.h"
 #include "results/collation_win.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
@@ -42,7 +42,7 @@ ListCost MeasureListCost(std::size_t lines, std::size_t slices, bool oneStamp) {
     list.Create(owner, {0, 0, 688, 273});
     WindowsCollation collation;
     ResultList results(collation);
-    ResultListControl listed(results, list);
+    ResultListAdapter listed(results, list);
 
     // The search wakes the window for new lines at most every 100 ms: at full speed some
     // thousands of lines apart. A hand-over every 1024 lines is more often than that.

@@ -84,8 +84,10 @@ void PassMessagesFor(std::chrono::milliseconds time) {
     }
 }
 
-// A search of the window's folders, with its messages passed until the window shows its end.
-void SearchToTheEnd(MainWindow& window, winui::Application& application) {
+// A search of `folder` from the window's first box, with its messages passed until the
+// window shows its end.
+void SearchToTheEnd(MainWindow& window, winui::Application& application, const std::wstring& folder) {
+    window.FolderBox(1).SetWideText(folder);
     window.StartSearch();
     if (!PassMessagesUntil(application, [&window] { return !window.Searching(); }, 10min))
         std::printf("warning: the search did not end within 10 minutes\n");
@@ -95,11 +97,10 @@ void SearchToTheEnd(MainWindow& window, winui::Application& application) {
 // the shell's own calls naming the files. With no button down the drag ends as soon as it
 // has begun, so its whole time is the time until it begins.
 void DragEveryLineOf(MainWindow& window, winui::Application& application, const std::wstring& folder) {
-    window.FolderBox(1).SetWideText(folder);
-    SearchToTheEnd(window, application);
+    SearchToTheEnd(window, application, folder);
     window.ResultLines().SelectAll();
     const Clock::time_point start = Clock::now();
-    window.DragSelectedFiles();
+    window.Actions().DragSelectedFiles();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("drag of every line of the window (%zu selected), until it begins ms: %.1f\n",
                 window.ResultLines().SelectedCount(), ms);
@@ -123,30 +124,32 @@ int wmain(int argc, wchar_t** argv) {
     InitCommonControlsEx(&controls);
     const std::wstring tree = MakeTree();
     winui::Application application;
-    MainWindow window;
-    window.Show(SW_SHOWNOACTIVATE);
-    application.ProcessMessages();
-    window.FolderBox(1).SetWideText(tree);
-    SearchToTheEnd(window, application);
     // The line of "Proj.\a.jww" sorts by its time stamp; each line is tried.
     struct Action {
         const char* name;
         bool holdShortForm, holdShell;
-        std::function<void()> act;
+        std::function<void(ResultActions&)> act;
     };
     const Action actions[] = {
-        {"open, short form held", true, false, [&] { window.OpenResult(0); window.OpenResult(1); }},
-        {"open, shell held", false, true, [&] { window.OpenResult(0); window.OpenResult(1); }},
+        {"open, short form held", true, false, [](ResultActions& list) { list.Open(0); list.Open(1); }},
+        {"open, shell held", false, true, [](ResultActions& list) { list.Open(0); list.Open(1); }},
         {"show in folder, short form held", true, false,
-         [&] { window.ShowResultInFolder(0); window.ShowResultInFolder(1); }},
-        {"show in folder, shell held", false, true, [&] { window.ShowResultInFolder(0); window.ShowResultInFolder(1); }},
+         [](ResultActions& list) { list.ShowInFolder(0); list.ShowInFolder(1); }},
+        {"show in folder, shell held", false, true,
+         [](ResultActions& list) { list.ShowInFolder(0); list.ShowInFolder(1); }},
         // Made by PrepareFileDrag below, as DragSelectedFiles makes it.
         {"drag naming, shell held", false, true, {}},
     };
+    // A window for each stand-in, which a window is given when it is made.
     for (const Action& action : actions) {
         auto held = std::make_shared<HeldCalls>();
         held->hold = hold;
-        window.UseShellOf(StandIn(held, action.holdShortForm, action.holdShell));
+        MainWindowPorts ports;
+        ports.handOver.shell = StandIn(held, action.holdShortForm, action.holdShell);
+        MainWindow window(std::move(ports));
+        window.Show(SW_SHOWNOACTIVATE);
+        application.ProcessMessages();
+        SearchToTheEnd(window, application, tree);
         std::chrono::microseconds longest{};
         {
             ResponsivenessWatch watch(window.Handle(), 0ms);
@@ -155,7 +158,7 @@ int wmain(int argc, wchar_t** argv) {
                                                       StandIn(held, false, true), kDragNamingWait);
                 std::printf("%s, with the shell's item list: %s\n", action.name, drag.withShellItemList ? "yes" : "no");
             } else {
-                action.act();
+                action.act(window.Actions());
             }
             PassMessagesFor(hold / 2);
             watch.Stop();
@@ -191,8 +194,12 @@ int wmain(int argc, wchar_t** argv) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("drag of %zu lines, until it begins ms: %.1f\n", lines, ms);
     std::printf("drag of %zu lines, with the shell's item list: %s\n", lines, drag.withShellItemList ? "yes" : "no");
-    window.UseShellOf(SystemShellCalls());
-    if (!manyLinesFolder.empty()) DragEveryLineOf(window, application, manyLinesFolder);
+    if (!manyLinesFolder.empty()) {
+        MainWindow window;
+        window.Show(SW_SHOWNOACTIVATE);
+        application.ProcessMessages();
+        DragEveryLineOf(window, application, manyLinesFolder);
+    }
     OleUninitialize();
     return 0;
 }

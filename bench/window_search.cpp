@@ -60,10 +60,7 @@ WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids), readers_(std
     InitCommonControlsEx(&controls);
     application = std::make_unique<winui::Application>();
     application->SetTitle(std::string(kApplicationTitle));
-    window = std::make_unique<MainWindow>();
-    window->Show(SW_SHOWNORMAL);
     UseFileSystemOf(std::make_shared<WindowsSearchPlatform>());
-    application->ProcessMessages();
 }
 
 WindowSearchBench::~WindowSearchBench() {
@@ -94,8 +91,14 @@ WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std
     return result;
 }
 
+// A window is given its file system when it is made.
 void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
-    window->UseFileSystemOf(std::make_shared<ReaderNotingPlatform>(std::move(files), readers_));
+    window.reset();
+    MainWindowPorts ports;
+    ports.files = std::make_shared<ReaderNotingPlatform>(std::move(files), readers_);
+    window = std::make_unique<MainWindow>(std::move(ports));
+    window->Show(SW_SHOWNORMAL);
+    application->ProcessMessages();
 }
 
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter,

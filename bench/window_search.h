@@ -67,7 +67,8 @@ public:
     // or memory read meanwhile, each of which costs Wine's server a round trip that the
     // search's reader would otherwise have had. Its time, lines and the window's longest pass.
     WindowSearchResult TimeSearch(const std::wstring& folder, std::chrono::milliseconds bound = std::chrono::minutes(10));
-    // The window's searches make their file-system calls through `files` from now on.
+    // A new window takes the place of the one before, its searches making their file-system
+    // calls through `files`.
     void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
 
 private:

@@ -30,7 +30,10 @@ add_library(quillmere_form STATIC
   results/file_drag_win.cpp
   app/background_search.cpp
   app/main_window.cpp
-  app/result_list_control.cpp
+  app/result_list_adapter.cpp
+  app/result_actions.cpp
+  app/order_holds.cpp
+  app/window_settings.cpp
   app/list_saving.cpp
   app/shell_hand_over.cpp
 )

@@ -48,26 +48,28 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     winui::Application application;
     // The file system as it is, for every other folder.
     auto system = std::make_shared<WindowsSearchPlatform>();
-    auto form = std::make_unique<MainWindow>();
-    form->Show(SW_SHOWNOACTIVATE);
-    application.ProcessMessages();
-    form->FolderBox(1).SetWideText(tree.Path());
     const std::wstring waitingText =
         WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
                    std::string(kSearchingTextAfter));
 
-    // The window goes last: after it there is nothing more to search with.
+    // A window for each case, made with the file system that holds the folder b; it goes
+    // before `files`, whose destructor lets the stalled call end.
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
                           Case{"the window closed 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
+        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        MainWindowPorts ports;
+        ports.files = Borrowed(files);
+        auto form = std::make_unique<MainWindow>(std::move(ports));
+        form->Show(SW_SHOWNOACTIVATE);
+        application.ProcessMessages();
+        form->FolderBox(1).SetWideText(tree.Path());
         if (c.endInstead) {
             // Under Wine with no window manager, a window on the screen takes about 2 s to
             // go, waiting for the X server's word that it went: a cost of the display alone.
             form->Show(SW_HIDE);
             application.ProcessMessages();
         }
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
-        form->UseFileSystemOf(Borrowed(files));
 
         // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
@@ -135,7 +137,6 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             EXPECT_TRUE(files.Stalled()) << "the reader thread is still in its call";
             EXPECT_EQ(lines.size(), 1u) << "the lines of the walk before the stall";
         }
-        form->UseFileSystemOf(system);  // `files` goes; its destructor lets the stalled call end
     }
 }
 

@@ -158,11 +158,6 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     const bool com = SUCCEEDED(OleInitialize(nullptr));  // the drag's
     winui::Application application;
     auto system = std::make_shared<WindowsSearchPlatform>();
-    MainWindow form;
-    form.Show(SW_SHOW);
-    form.FolderBox(1).SetWideText(tree.Path());
-    Window window{GetCurrentThreadId(), form.ResultLines().Handle(), {12, 0},
-                  remote::FindMainWindowControls(form.Handle()).buttons[0]};
 
     const Case cases[] = {
         {"Esc in the program's window", PressEscInTheWindow, true},
@@ -171,13 +166,20 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
         {"Esc cancels a Browse dialog", CancelABrowseDialogWithEsc, false},
         {"Esc cancels a drag", CancelADragWithEsc, false},
     };
+    // A window for each case, made with the file system that holds the folder b.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
+        MainWindowPorts ports;
+        ports.files = Borrowed(files);
+        MainWindow form(std::move(ports));
+        form.Show(SW_SHOW);
+        form.FolderBox(1).SetWideText(tree.Path());
+        Window window{GetCurrentThreadId(), form.ResultLines().Handle(), {12, 0},
+                      remote::FindMainWindowControls(form.Handle()).buttons[0]};
         SetForegroundWindow(form.Handle());
         SetFocus(form.ResultLines().Handle());
         application.ProcessMessages();
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
-        form.UseFileSystemOf(Borrowed(files));
 
         window.firstLine = {12, form.ResultLines().LineHeight() / 2};
         ClientToScreen(window.list, &window.firstLine);
@@ -198,7 +200,6 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
         const std::size_t lines = remote::ListLines(form.ResultLines().Handle()).size();
         EXPECT_EQ(lines, c.stops ? 1u : 3u) << (c.stops ? "the search went on" : "the search was stopped");
         EXPECT_EQ(form.FolderBox(1).WideText(), tree.Path()) << "a cancelled Browse changes no box";
-        form.UseFileSystemOf(system);
     }
     if (com) OleUninitialize();
 }

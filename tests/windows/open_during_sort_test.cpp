@@ -125,7 +125,16 @@ TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSo
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    MainWindow window;
+    // What the running case's double-clicks opened, and the line each was made on.
+    std::vector<Opened> opened;
+    const winui::VirtualList* lines = nullptr;
+    MainWindowPorts ports;
+    ports.handOver.openFile = [&](const std::wstring& path) {
+        int position = lines->Selected();
+        opened.push_back({path, position, position >= 0 ? LineShown(lines->Handle(), position) : L""});
+    };
+    MainWindow window(std::move(ports));
+    lines = &window.ResultLines();
     window.Show(SW_SHOWNOACTIVATE);
     // Esc stops a search when it is pressed in the program's window.
     SetForegroundWindow(window.Handle());
@@ -142,11 +151,7 @@ TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSo
     // just cleared: through the walk, the sort at its end, and after Esc.
     for (const Case& c : {Case{"whole search", 1, false}, Case{"stopped by Esc", 1, true}}) {
         SCOPED_TRACE(c.what);
-        std::vector<Opened> opened;
-        window.OpenFile = [&](const std::wstring& path) {
-            int position = window.ResultLines().Selected();
-            opened.push_back({path, position, position >= 0 ? LineShown(list, position) : L""});
-        };
+        opened.clear();
         {
             Clicker clicker(list, c.clicksFrom, c.esc);
             EXPECT_TRUE(SearchToEnd(window, std::chrono::minutes(3)));

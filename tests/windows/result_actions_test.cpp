@@ -139,8 +139,6 @@ protected:
         window_.Show(SW_SHOW);
         SetForegroundWindow(window_.Handle());
         application_.ProcessMessages();
-        window_.OpenFile = [this](const std::wstring& path) { opened_.push_back(path); };
-        window_.ShowFileInFolder = [this](const std::wstring& path) { shownInFolder_.push_back(path); };
         window_.FolderBox(1).SetWideText(tree_.Path());
         ASSERT_TRUE(SearchToEnd(window_));
         ASSERT_EQ(remote::ListCount(List()), static_cast<int>(names_.size()));
@@ -187,9 +185,16 @@ protected:
         L"x\\deep.jww",
     };
     winui::Application application_;
-    MainWindow window_;
     std::vector<std::wstring> opened_;
     std::vector<std::wstring> shownInFolder_;
+    // The lines opened and shown in their folders are written down, not handed to the shell.
+    MainWindowPorts RecordingPorts() {
+        MainWindowPorts ports;
+        ports.handOver.openFile = [this](const std::wstring& path) { opened_.push_back(path); };
+        ports.handOver.showInFolder = [this](const std::wstring& path) { shownInFolder_.push_back(path); };
+        return ports;
+    }
+    MainWindow window_{RecordingPorts()};
 };
 
 TEST_F(ResultActions, TheMenuOfALineOffersItsItemsAndEachDoesItsJob) {

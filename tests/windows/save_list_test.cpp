@@ -1,5 +1,5 @@
 // 一覧を保存 through the real main window in this process: a search over a small real tree,
-// then MainWindow::SaveListAs with the system's save dialog, which a second thread answers
+// then the main window's SaveListAs with the system's save dialog, which a second thread answers
 // as a user would. The file's bytes are compared whole.
 #include <windows.h>
 
@@ -101,7 +101,7 @@ protected:
     // Runs 一覧を保存 with the dialog answered so; true when the dialog went as told.
     bool SaveListAs(const std::vector<std::size_t>& positions, const Answer& answer) {
         DialogAnswerer answerer(answer);
-        window_.SaveListAs(positions);
+        window_.Actions().SaveListAs(positions);
         return answerer.Done();
     }
 
@@ -154,7 +154,7 @@ TEST_F(SaveListTest, AFileHeldOpenByAnotherProgramIsReportedInJapaneseAndKept) {
     ASSERT_TRUE(held.Valid());
     DialogAnswerer answerer({{target}, true, true});
     try {
-        window_.SaveListAs({});
+        window_.Actions().SaveListAs({});
         ADD_FAILURE() << "the save did not fail";
     } catch (const winui::UserError& error) {
         const std::wstring text = WidenCp932(error.what());

@@ -43,14 +43,15 @@ TEST(SettingsCloseWindow, TheWindowAnswersWhileAServerHoldsEveryLookupAndTheFile
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    MainWindow form;
+    auto server = std::make_shared<HeldFolderLookups>(8s);
+    MainWindowPorts ports;
+    ports.folderLookups = server->Lookups();
+    MainWindow form(std::move(ports));
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(L"C:\\Caf\u00E9 \uD55C\uAE00\\");  // Café 한글, as the file's line shows it
     form.FolderBox(2).SetWideText(L"D:\\\uB3C4\uBA74\\");            // 도면, typed since
     form.FolderBox(3).SetWideText(L"C:\\plain\\");
-    auto server = std::make_shared<HeldFolderLookups>(8s);
-    form.UseFolderLookupsOf(server->Lookups());
 
     // From another thread, once a lookup is held: does the window answer a message?
     std::atomic<bool> done{false}, answered{false};

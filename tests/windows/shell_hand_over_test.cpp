@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/main_window.h"
@@ -161,15 +162,27 @@ protected:
         int year = 2001;
         for (const wchar_t* name : {kPlain, kDotted, L"Proj\\a.jww"})
             SetLocalWriteTime(FileSystemPath(Path(name)), year++, 5, 6, 7, 8, 10);
-        window_.Show(SW_SHOW);
+    }
+    void TearDown() override {
+        window_.reset();
+        OleUninitialize();
+    }
+
+    // A window whose lines go to `shell`, with the tree searched.
+    void OpenWindow(ShellCalls shell) {
+        window_.reset();
+        MainWindowPorts ports;
+        ports.handOver.shell = std::move(shell);
+        window_.emplace(std::move(ports));
+        window_->Show(SW_SHOW);
         application_.ProcessMessages();
-        window_.FolderBox(1).SetWideText(tree_.Path());
-        ASSERT_TRUE(SearchToEnd(window_));
+        window_->FolderBox(1).SetWideText(tree_.Path());
+        ASSERT_TRUE(SearchToEnd(*window_));
         ASSERT_EQ(remote::ListCount(List()), 3);
     }
-    void TearDown() override { OleUninitialize(); }
+    ResultActions& Actions() { return window_->Actions(); }
 
-    HWND List() { return window_.ResultLines().Handle(); }
+    HWND List() { return window_->ResultLines().Handle(); }
     std::wstring Path(const wchar_t* name) const { return tree_.Path() + name; }
     // Passes the window's messages until `condition` holds, or for `time` at most.
     bool PassUntil(const std::function<bool()>& condition, std::chrono::milliseconds time = 20s) {
@@ -188,7 +201,7 @@ protected:
 
     TempFolder tree_{};
     winui::Application application_;
-    MainWindow window_;
+    std::optional<MainWindow> window_;
 };
 
 // The shell is never handed the long form, which it would tidy to "Proj\a.jww": where no
@@ -196,20 +209,20 @@ protected:
 TEST_F(ShellHandOver, AFolderEndingInADotOnAVolumeWithoutShortNamesIsNeitherOpenedNorShown) {
     struct Case {
         const char* what;
-        std::function<void(MainWindow&)> act;
+        std::function<void(ResultActions&)> act;
         const wchar_t* saying;
     };
     const Case cases[] = {
-        {"open", [](MainWindow& window) { window.OpenResult(kDottedLine); }, L"次のファイルを開けません。"},
-        {"show in folder", [](MainWindow& window) { window.ShowResultInFolder(kDottedLine); },
+        {"open", [](ResultActions& actions) { actions.Open(kDottedLine); }, L"次のファイルを開けません。"},
+        {"show in folder", [](ResultActions& actions) { actions.ShowInFolder(kDottedLine); },
          L"次のファイルの場所を開けません。"},
     };
+    ShellStandIn shell(false, ShellStandIn::Hold::kNothing);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(shell.Calls()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShellStandIn shell(false, ShellStandIn::Hold::kNothing);
-        window_.UseShellOf(shell.Calls());
         MessageBoxAnswerer answerer;
-        c.act(window_);
+        c.act(Actions());
         ASSERT_TRUE(PassUntil([&] { return !answerer.Texts().empty(); }));
         PassFor(500ms);
         const std::vector<std::wstring> texts = answerer.Texts();
@@ -225,10 +238,10 @@ TEST_F(ShellHandOver, AFolderEndingInADotOnAVolumeWithoutShortNamesIsNeitherOpen
 // form that reaches the line's own file, and nothing is said.
 TEST_F(ShellHandOver, AFolderEndingInADotGoesInAShortFormThatReachesItsOwnFile) {
     ShellStandIn shell(true, ShellStandIn::Hold::kNothing);
-    window_.UseShellOf(shell.Calls());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(shell.Calls()));
     MessageBoxAnswerer answerer;
-    window_.OpenResult(kDottedLine);
-    window_.ShowResultInFolder(kDottedLine);
+    Actions().Open(kDottedLine);
+    Actions().ShowInFolder(kDottedLine);
     ASSERT_TRUE(PassUntil([&] { return shell.Opened().size() == 1 && shell.Shown().size() == 1; }));
     for (const std::wstring& handed : {shell.Opened()[0], shell.Shown()[0]}) {
         EXPECT_EQ(handed.find(L".\\"), std::wstring::npos) << handed;
@@ -242,7 +255,7 @@ TEST_F(ShellHandOver, AFolderEndingInADotGoesInAShortFormThatReachesItsOwnFile) 
 // every file left out there is no drag at all.
 TEST_F(ShellHandOver, ADragLeavesOutWhatTheShellWouldTidyAndNamesIt) {
     ShellStandIn shell(false, ShellStandIn::Hold::kNothing);
-    window_.UseShellOf(shell.Calls());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(shell.Calls()));
     struct Case {
         const char* what;
         std::vector<int> lines;
@@ -256,7 +269,7 @@ TEST_F(ShellHandOver, ADragLeavesOutWhatTheShellWouldTidyAndNamesIt) {
         SCOPED_TRACE(c.what);
         remote::SelectListLine(List(), -1);
         for (int line : c.lines) remote::SelectListLine(List(), line);
-        ASSERT_EQ(window_.ResultLines().SelectedCount(), c.lines.size());
+        ASSERT_EQ(window_->ResultLines().SelectedCount(), c.lines.size());
         MessageBoxAnswerer answerer;
         const Dropped dropped = DragSelectedLines(List(), c.lines.back(), [this] { application_.ProcessMessages(); });
         EXPECT_EQ(dropped.files, c.dropped);
@@ -279,29 +292,30 @@ TEST_F(ShellHandOver, TheWindowsThreadIsBackWhileAServerHoldsTheCall) {
     struct Case {
         const char* what;
         ShellStandIn::Hold hold;
-        std::function<void(MainWindow&)> act;
+        std::function<void(ResultActions&)> act;
     };
     const Case cases[] = {
         {"the short form of an open", ShellStandIn::Hold::kShortForm,
-         [](MainWindow& window) { window.OpenResult(kDottedLine); }},
-        {"the shell's open", ShellStandIn::Hold::kShell, [](MainWindow& window) { window.OpenResult(kPlainLine); }},
+         [](ResultActions& actions) { actions.Open(kDottedLine); }},
+        {"the shell's open", ShellStandIn::Hold::kShell, [](ResultActions& actions) { actions.Open(kPlainLine); }},
         {"the short form of a show", ShellStandIn::Hold::kShortForm,
-         [](MainWindow& window) { window.ShowResultInFolder(kDottedLine); }},
+         [](ResultActions& actions) { actions.ShowInFolder(kDottedLine); }},
         {"the shell's show", ShellStandIn::Hold::kShell,
-         [](MainWindow& window) { window.ShowResultInFolder(kPlainLine); }},
+         [](ResultActions& actions) { actions.ShowInFolder(kPlainLine); }},
     };
+    // A window for each stand-in: the window is given its shell when it is made.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShellStandIn shell(true, c.hold);
-        window_.UseShellOf(shell.Calls());
-        c.act(window_);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(shell.Calls()));
+        c.act(Actions());
         EXPECT_TRUE(remote::WaitUntil([&] { return shell.Holding(); }, 10s)) << "the call is held elsewhere";
         shell.Release();
         ASSERT_TRUE(PassUntil([&] { return shell.Opened().size() + shell.Shown().size() == 1; }));
     }
 
     ShellStandIn shell(true, ShellStandIn::Hold::kShell);
-    window_.UseShellOf(shell.Calls());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(shell.Calls()));
     for (int line : {kPlainLine, kDottedLine}) remote::SelectListLine(List(), line);
     const Dropped dropped = DragSelectedLines(List(), kDottedLine, [this] { application_.ProcessMessages(); });
     EXPECT_TRUE(shell.Holding()) << "the shell still names the first file";

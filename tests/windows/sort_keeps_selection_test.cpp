@@ -85,12 +85,13 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
     InitCommonControlsEx(&controls);
     winui::Application application;
     auto system = std::make_shared<WindowsSearchPlatform>();
-    MainWindow form;
+    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    MainWindowPorts ports;
+    ports.files = Borrowed(files);
+    MainWindow form(std::move(ports));
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(tree.Path());
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
-    form.UseFileSystemOf(Borrowed(files));
 
     SelectDuringSearch selecting{&form, &files, {}};
     SelectDuringSearch::current = &selecting;
@@ -98,7 +99,6 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
     EXPECT_TRUE(SearchToEnd(form, 60s));
     KillTimer(nullptr, timer);
     application.ProcessMessages();
-    form.UseFileSystemOf(system);
 
     ASSERT_EQ(form.StatusLine().SimpleText(), kFinishedText);
     ASSERT_EQ(selecting.chosen.size(), 3u) << "the lines were not selected during the search";
@@ -114,7 +114,7 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
     EXPECT_EQ(remote::ListLine(list, form.ResultLines().Focused()), selecting.chosen.back());
 
     // Ctrl+C copies the chosen files' paths, in the order the list now shows them.
-    form.CopySelectedPaths();
+    form.Actions().CopySelectedPaths();
     std::wstring expected;
     for (std::size_t position : form.ResultLines().SelectedPositions()) {
         const std::string line = NarrowToCp932(remote::ListLine(list, static_cast<int>(position)));
@@ -141,16 +141,17 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
     InitCommonControlsEx(&controls);
     winui::Application application;
     auto system = std::make_shared<WindowsSearchPlatform>();
-    MainWindow form;
+    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    std::vector<std::wstring> opened;
+    MainWindowPorts ports;
+    ports.files = Borrowed(files);
+    ports.handOver.openFile = [&](const std::wstring& path) { opened.push_back(path); };
+    ports.handOver.showInFolder = [&](const std::wstring& path) { opened.push_back(L"shown " + path); };
+    MainWindow form(std::move(ports));
     form.Show(SW_SHOW);
     SetForegroundWindow(form.Handle());
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(tree.Path());
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
-    form.UseFileSystemOf(Borrowed(files));
-    std::vector<std::wstring> opened;
-    form.OpenFile = [&](const std::wstring& path) { opened.push_back(path); };
-    form.ShowFileInFolder = [&](const std::wstring& path) { opened.push_back(L"shown " + path); };
     HWND list = form.ResultLines().Handle();
 
     // Row 2 focused and its menu opened from the keyboard, once the top folder is listed.
@@ -194,7 +195,6 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
     PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
     EXPECT_TRUE(PassMessagesUntil([&] { return !form.Searching(); }, 30s));
     KillTimer(nullptr, menuTimer);
-    form.UseFileSystemOf(system);
 
     EXPECT_TRUE(state.searchEnded) << "the held folder was not released during the menu";
     EXPECT_EQ(state.lineAtEnd, lineAtMenu) << "the sorted order came under the menu";

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/result_list_control.h"
+#include "app/result_list_adapter.h"
 #include "helper_thread.h"
 #include "remote_window.h"
 #include "results/collation_win.h"
@@ -166,7 +166,7 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines)
     list.Create(form.Handle(), {0, 0, 280, 150});
     FixedOrder order;
     ResultList results(order);
-    ResultListControl listed(results, list);
+    ResultListAdapter listed(results, list);
 
     auto lines = [&] { return remote::ListLines(list.Handle()); };
     for (const char* line : {"c", "a", "\x95\x5c" /* 表 */, "b"}) results.Add({line, 0, u""});
@@ -211,7 +211,7 @@ struct ResultsOnAForm {
     winui::VirtualList list;
     FixedOrder order;
     ResultList results{order};
-    ResultListControl listed{results, list};
+    ResultListAdapter listed{results, list};
 };
 
 // Lines selected while a search adds them (Ctrl+click, Shift+click) are the files the
@@ -310,7 +310,7 @@ TEST_F(WindowLayerTest, TheListsLinesAreAsHighAsAListBoxsWithTheSameFont) {
         list.SetFont(font.Get());
         list.Create(form.Handle(), {0, 0, 280, 150});
         ResultList results(order);
-        ResultListControl listed(results, list);
+        ResultListAdapter listed(results, list);
         for (const char* line : {"a", "b", "c"}) results.Add({line, 0, u""});
         list.ShowPendingLines();
         for (int position = 0; position < 3; ++position) {

@@ -8,12 +8,12 @@
 #include "winui/list_model.h"
 #include "winui/virtual_list.h"
 
-class ResultListControl final : public winui::ListModel, public ResultListView {
+class ResultListAdapter final : public winui::ListModel, public ResultListView {
 public:
-    ResultListControl(ResultList& results, winui::VirtualList& control);
-    ~ResultListControl() override;
-    ResultListControl(const ResultListControl&) = delete;
-    ResultListControl& operator=(const ResultListControl&) = delete;
+    ResultListAdapter(ResultList& results, winui::VirtualList& control);
+    ~ResultListAdapter() override;
+    ResultListAdapter(const ResultListAdapter&) = delete;
+    ResultListAdapter& operator=(const ResultListAdapter&) = delete;
 
     std::size_t Count() const override { return results_.Count(); }
     std::string_view LineText(std::size_t position) const override { return results_.At(position).line; }

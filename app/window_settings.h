@@ -1,0 +1,34 @@
+#pragma once
+// The window's place and size and the folder boxes' texts, kept in the settings file beside
+// the program: read at the window's first show, written at its close.
+
+#include <array>
+#include <string>
+
+#include "base/folder_boxes.h"
+#include "settings/folder_line_win.h"
+#include "winui/edit.h"
+#include "winui/form.h"
+
+class WindowSettings {
+public:
+    using Boxes = std::array<winui::Edit, kFolderBoxCount>;
+
+    // `lookups` are the close's calls for the short and long forms of folders.
+    explicit WindowSettings(FolderLookups lookups) : lookups_(std::move(lookups)) {}
+
+    // Puts the window where the file at `path` kept it and fills the boxes; a file that is
+    // missing or cannot be read leaves them as they are, and nothing is said.
+    void Load(const std::wstring& path, winui::Form& window, Boxes& boxes);
+    // Writes the window's bounds and the boxes to the file Load was given; nothing when
+    // Load never ran (the window was never shown). The window closes whatever happens to
+    // the file.
+    void Save(const winui::Form& window, const Boxes& boxes);
+
+private:
+    std::wstring path_;
+    // The folder lines as the file held them at the load: a folder that has neither a code
+    // page 932 name nor a short form is written back as it was read.
+    std::array<std::string, kFolderBoxCount> loadedFolderLines_;
+    FolderLookups lookups_;
+};
