@@ -66,7 +66,7 @@ std::wstring ModulePath() {
     }
 }
 
-winui::OpenFileDialogSettings BrowseDialogDesign() {
+winui::FileDialogSettings BrowseDialogDesign() {
     std::string pattern = "*";
     pattern.append(kDrawingExtension.begin(), kDrawingExtension.end());  // ASCII
     std::string filter;

@@ -19,8 +19,8 @@
 #include "shell/shell_open_win.h"
 #include "winui/button.h"
 #include "winui/edit.h"
+#include "winui/file_dialog.h"
 #include "winui/form.h"
-#include "winui/open_file_dialog.h"
 #include "winui/panel.h"
 #include "winui/status_bar.h"
 #include "winui/thread_tasks.h"
@@ -129,7 +129,7 @@ private:
     std::array<winui::Edit, kFolderBoxCount> folderBoxes_;
     std::array<winui::Button, kFolderBoxCount> browseButtons_;
     winui::Button startButton_;
-    winui::OpenFileDialogSettings browseDialog_;
+    winui::FileDialogSettings browseDialog_;
     // Made for the window's scale, and again when it changes.
     struct Fonts {
         FontHandle window;  // the folder boxes and the list

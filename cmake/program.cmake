@@ -15,8 +15,6 @@ add_library(quillmere_form STATIC
   winui/clipboard.cpp
   winui/drag_source.cpp
   winui/file_dialog.cpp
-  winui/open_file_dialog.cpp
-  winui/save_file_dialog.cpp
   winui/current_folder_keeper.cpp
   winui/font.cpp
   winui/dpi.cpp
