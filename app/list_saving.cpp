@@ -8,16 +8,16 @@
 #include "base/cp932_convert_win.h"
 #include "results/result_csv_file_win.h"
 #include "winui/error_boundary.h"
-#include "winui/save_file_dialog.h"
+#include "winui/file_dialog.h"
 
 namespace {
 
-winui::SaveFileDialogSettings SaveDialogDesign() {
+winui::FileDialogSettings SaveDialogDesign() {
     std::string filter;
     filter.append(kCsvFilterLabel).append(1, '\0').append(kCsvPattern).append(1, '\0');
     // A read-only file is refused by the dialog itself, where the user can pick another name
     // at once; OFN_OVERWRITEPROMPT asks before a file is replaced.
-    return {std::string(kSaveListDialogTitle), filter, std::string(kSaveListFileName), std::string(kCsvExtension),
+    return {std::string(kSaveListDialogTitle), filter, std::string(kSaveListFileName),
             OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
                 OFN_EXPLORER};
 }
@@ -57,7 +57,7 @@ std::string SaveFailureText(const std::wstring& path, DWORD error) {
 }  // namespace
 
 void SaveListWithDialog(HWND owner, const ResultList& results, const std::vector<std::size_t>& positions) {
-    const std::optional<std::wstring> path = winui::RunSaveFileDialog(owner, SaveDialogDesign());
+    const std::optional<std::wstring> path = winui::RunSaveFileDialog(owner, SaveDialogDesign(), kCsvExtension);
     if (!path) return;
     if (const DWORD error = SaveResultsAsCsv(*path, results, positions); error != ERROR_SUCCESS)
         throw winui::UserError(SaveFailureText(*path, error));

@@ -19,10 +19,11 @@
 #include "results/result_list.h"
 #include "search/search_platform_win.h"
 #include "settings/folder_line_win.h"
+#include "shell/shell_open_win.h"
 #include "winui/button.h"
 #include "winui/edit.h"
+#include "winui/file_dialog.h"
 #include "winui/form.h"
-#include "winui/open_file_dialog.h"
 #include "winui/panel.h"
 #include "winui/status_bar.h"
 #include "winui/virtual_list.h"
@@ -93,7 +94,7 @@ private:
     WindowSettings::Boxes folderBoxes_;
     std::array<winui::Button, kFolderBoxCount> browseButtons_;
     winui::Button startButton_;
-    winui::OpenFileDialogSettings browseDialog_;
+    winui::FileDialogSettings browseDialog_;
     // Made for the window's scale, and again when it changes.
     struct Fonts {
         FontHandle window;  // the folder boxes and the list

@@ -3,7 +3,7 @@
 #include "app/form_texts.h"
 #include "app/list_saving.h"
 #include "app/shell_hand_over.h"
-#include "results/file_drag_win.h"
+#include "shell/file_drag_win.h"
 #include "results/result_path_win.h"
 #include "winui/clipboard.h"
 #include "winui/drag_source.h"

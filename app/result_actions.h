@@ -13,7 +13,7 @@
 
 #include "app/order_holds.h"
 #include "results/result_list.h"
-#include "results/shell_open_win.h"
+#include "shell/shell_open_win.h"
 #include "winui/form.h"
 #include "winui/thread_tasks.h"
 #include "winui/virtual_list.h"

@@ -1,44 +1,60 @@
 #pragma once
 // Owners for the system's handles, each released on every way out. One template over the
-// function that releases a handle and the value that means "none" makes the kernel, find
-// and GDI owners; a window is owned apart, since a child may already be gone with its parent.
+// value that means "none" and how a value is released makes every owner: the kernel, find
+// and GDI handles here, a COM reference, a window (a child may already be gone with its
+// parent), and the device contexts lent for drawing (device_context_win.h).
 
 #include <windows.h>
 
 #include <cstdint>
 #include <utility>
 
-template <typename Handle, auto Release, std::intptr_t kNoneValue = 0>
-class UniqueHandle {
+// The one owner: `Traits` names the value held (a handle, or a handle with what its release
+// needs), the value that means "none", and how a value is released.
+template <typename Traits>
+class UniqueOwner {
 public:
-    static Handle None() noexcept { return reinterpret_cast<Handle>(kNoneValue); }
+    using Value = typename Traits::Value;
+    static Value None() noexcept { return Traits::None(); }
 
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
-    ~UniqueHandle() { Close(); }
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, None())) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    UniqueOwner() = default;
+    explicit UniqueOwner(Value value) noexcept : value_(value) {}
+    ~UniqueOwner() { Close(); }
+    UniqueOwner(UniqueOwner&& other) noexcept : value_(std::exchange(other.value_, None())) {}
+    UniqueOwner& operator=(UniqueOwner&& other) noexcept {
         if (this != &other) {
             Close();
-            handle_ = std::exchange(other.handle_, None());
+            value_ = std::exchange(other.value_, None());
         }
         return *this;
     }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueOwner(const UniqueOwner&) = delete;
+    UniqueOwner& operator=(const UniqueOwner&) = delete;
 
-    Handle Get() const noexcept { return handle_; }
-    bool Valid() const noexcept { return handle_ != None(); }
-    // Releases the handle before the owner goes, where something must wait for that.
+    Value Get() const noexcept { return value_; }
+    bool Valid() const noexcept { return Traits::Valid(value_); }
+    // Releases the value before the owner goes, where something must wait for that.
     void Close() noexcept {
-        if (Valid()) Release(std::exchange(handle_, None()));
+        if (Valid()) Traits::Release(std::exchange(value_, None()));
     }
-    // Gives the handle away to whatever frees it from now on (the clipboard, a caller).
-    [[nodiscard]] Handle Detach() noexcept { return std::exchange(handle_, None()); }
+    // Gives the value away to whatever frees it from now on (the clipboard, a caller).
+    [[nodiscard]] Value Detach() noexcept { return std::exchange(value_, None()); }
 
 private:
-    Handle handle_ = None();
+    Value value_ = None();
 };
+
+// A handle released by one function that takes the handle alone.
+template <typename Handle, auto ReleaseHandle, std::intptr_t kNoneValue>
+struct HandleTraits {
+    using Value = Handle;
+    static Handle None() noexcept { return reinterpret_cast<Handle>(kNoneValue); }
+    static bool Valid(Handle handle) noexcept { return handle != None(); }
+    static void Release(Handle handle) noexcept { ReleaseHandle(handle); }
+};
+
+template <typename Handle, auto ReleaseHandle, std::intptr_t kNoneValue = 0>
+using UniqueHandle = UniqueOwner<HandleTraits<Handle, ReleaseHandle, kNoneValue>>;
 
 namespace handle_release {
 // The system's functions are imported from DLLs, so their addresses are no constants:
@@ -55,7 +71,7 @@ class KernelHandle : public UniqueHandle<HANDLE, &handle_release::Kernel> {
 public:
     KernelHandle() = default;
     explicit KernelHandle(HANDLE handle) noexcept
-        : UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+        : UniqueOwner(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
 };
 
 // A directory search, closed with FindClose (not CloseHandle).
@@ -85,60 +101,38 @@ private:
 
 // One reference to a COM object, released with its owner.
 template <typename Interface>
-class ComRef {
+struct ComTraits {
+    using Value = Interface*;
+    static Interface* None() noexcept { return nullptr; }
+    static bool Valid(Interface* object) noexcept { return object != nullptr; }
+    static void Release(Interface* object) noexcept { object->Release(); }
+};
+
+template <typename Interface>
+class ComRef : public UniqueOwner<ComTraits<Interface>> {
 public:
     ComRef() = default;
     // Takes over a reference the caller already holds (as a creating function gives one).
-    explicit ComRef(Interface* object) noexcept : object_(object) {}
-    ~ComRef() { Reset(); }
-    ComRef(ComRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    ComRef& operator=(ComRef&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            object_ = std::exchange(other.object_, nullptr);
-        }
-        return *this;
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
+    explicit ComRef(Interface* object) noexcept : UniqueOwner<ComTraits<Interface>>(object) {}
 
-    Interface* Get() const noexcept { return object_; }
-    Interface* operator->() const noexcept { return object_; }
-    explicit operator bool() const noexcept { return object_ != nullptr; }
-    void Reset() noexcept {
-        if (object_) std::exchange(object_, nullptr)->Release();
-    }
-
-private:
-    Interface* object_ = nullptr;
+    Interface* operator->() const noexcept { return this->Get(); }
+    explicit operator bool() const noexcept { return this->Valid(); }
 };
 
 // A window that this object created; destroyed with it unless it is already gone
 // (a child goes with its parent, whichever is destroyed first).
-class WindowHandle {
-public:
-    WindowHandle() = default;
-    explicit WindowHandle(HWND handle) noexcept : handle_(handle) {}
-    ~WindowHandle() { Reset(); }
-    WindowHandle(WindowHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    WindowHandle& operator=(WindowHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    WindowHandle(const WindowHandle&) = delete;
-    WindowHandle& operator=(const WindowHandle&) = delete;
-
-    HWND Get() const noexcept { return handle_; }
-    void Reset() noexcept {
+struct WindowTraits {
+    using Value = HWND;
+    static HWND None() noexcept { return nullptr; }
+    static bool Valid(HWND window) noexcept { return window != nullptr; }
+    static void Release(HWND window) noexcept {
         // IsWindow guards the case of a child already destroyed with its parent; the
         // upper bits of a handle change with every window, so a stale value never matches.
-        if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
-        handle_ = nullptr;
+        if (IsWindow(window)) DestroyWindow(window);
     }
+};
 
-private:
-    HWND handle_ = nullptr;
+class WindowHandle : public UniqueOwner<WindowTraits> {
+public:
+    using UniqueOwner::UniqueOwner;
 };

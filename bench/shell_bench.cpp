@@ -20,7 +20,7 @@
 #include "base/long_path_win.h"
 #include "bench/message_wait.h"
 #include "bench/responsiveness.h"
-#include "results/file_drag_win.h"
+#include "shell/file_drag_win.h"
 #include "winui/application.h"
 
 namespace {

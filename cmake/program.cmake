@@ -1,4 +1,4 @@
-# The program: our window layer, the main window, opening results, and the executable.
+# The program: our window layer, the main window, handing files to the shell, and the executable.
 
 # Everything but the entry, so that the Windows tests can link the window layer and the form.
 add_library(quillmere_form STATIC
@@ -15,8 +15,6 @@ add_library(quillmere_form STATIC
   winui/clipboard.cpp
   winui/drag_source.cpp
   winui/file_dialog.cpp
-  winui/open_file_dialog.cpp
-  winui/save_file_dialog.cpp
   winui/current_folder_keeper.cpp
   winui/font.cpp
   winui/dpi.cpp
@@ -25,9 +23,9 @@ add_library(quillmere_form STATIC
   winui/thread_tasks.cpp
   results/result_path_win.cpp
   results/result_csv_file_win.cpp
-  results/shell_open_win.cpp
-  results/file_drag_data_win.cpp
-  results/file_drag_win.cpp
+  shell/shell_open_win.cpp
+  shell/file_drag_data_win.cpp
+  shell/file_drag_win.cpp
   app/background_search.cpp
   app/main_window.cpp
   app/result_list_adapter.cpp

@@ -1,5 +1,7 @@
 #include "winui/dpi.h"
 
+#include "base/device_context_win.h"
+
 namespace winui {
 
 namespace {
@@ -13,10 +15,9 @@ Function User32Function(const char* name) {
 }
 
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return USER_DEFAULT_SCREEN_DPI;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    if (!screen.Valid()) return USER_DEFAULT_SCREEN_DPI;
+    const int dpi = GetDeviceCaps(screen.Dc(), LOGPIXELSY);
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 

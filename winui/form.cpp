@@ -73,7 +73,7 @@ void Form::Create(const FormDesign& design) {
 void Form::Destroy() {
     if (!window_.Get()) return;
     SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
-    window_.Reset();
+    window_.Close();
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

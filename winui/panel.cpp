@@ -1,5 +1,6 @@
 #include "winui/panel.h"
 
+#include "base/device_context_win.h"
 #include "winui/error_boundary.h"
 #include "winui/window_class.h"
 
@@ -13,21 +14,6 @@ void RegisterPanelClass(WNDPROC procedure) {
     // CS_HREDRAW and CS_VREDRAW: the bevel follows the edges.
     RegisterWindowClassOnce(ButtonFaceWindowClass(kPanelClass, CS_HREDRAW | CS_VREDRAW, procedure));
 }
-
-// Ends the painting that BeginPaint started, on every way out.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    HDC Dc() const { return dc_; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_ = nullptr;
-};
 
 }  // namespace
 

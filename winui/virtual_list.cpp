@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/cp932_convert_win.h"
+#include "base/device_context_win.h"
 #include "func/cp932.h"
 #include "winui/error_boundary.h"
 
@@ -18,37 +19,6 @@ constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
 
 // The id by which the parent's WM_MEASUREITEM names the list; its only child with one.
 constexpr int kListId = 1;
-
-// A window's device context, released however the measuring ends.
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
-// Restores a device context's font, however the drawing ends.
-class SelectedFont {
-public:
-    SelectedFont(HDC dc, HFONT font) : dc_(dc), old_(font ? SelectObject(dc, font) : nullptr) {}
-    ~SelectedFont() {
-        if (old_) SelectObject(dc_, old_);
-    }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 }  // namespace
 
@@ -382,9 +352,9 @@ LRESULT VirtualList::OnNotify(NMHDR& header) {
 bool VirtualList::OnMeasureItem(MEASUREITEMSTRUCT& item) {
     // The height of the font's characters, which is what a list box gives its lines.
     TEXTMETRICW metrics{};
-    if (WindowDc dc(Handle()); dc.Get()) {
-        SelectedFont font(dc.Get(), font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-        GetTextMetricsW(dc.Get(), &metrics);
+    if (WindowDc dc(Handle()); dc.Valid()) {
+        SelectedObject font(dc.Dc(), font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        GetTextMetricsW(dc.Dc(), &metrics);
     }
     lineHeight_ = std::max<int>(1, metrics.tmHeight);
     item.itemHeight = static_cast<UINT>(lineHeight_);
@@ -398,7 +368,7 @@ bool VirtualList::OnDrawItem(const DRAWITEMSTRUCT& item) {
     // pixels in.
     RECT row = item.rcItem;
     row.left = 0;
-    SelectedFont font(item.hDC, font_);
+    SelectedObject font(item.hDC, font_);
     SetBkColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     if (model_ && item.itemID < model_->Count())

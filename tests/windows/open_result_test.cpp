@@ -11,7 +11,7 @@
 #include "base/cp932_convert_win.h"
 #include "base/long_path_win.h"
 #include "results/result_path_win.h"
-#include "results/shell_open_win.h"
+#include "shell/shell_open_win.h"
 #include "browse_dialog.h"
 #include "key_input.h"
 #include "running_program.h"

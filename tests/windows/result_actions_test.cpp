@@ -23,10 +23,10 @@
 #include "remote_window.h"
 #include "running_program.h"
 #include "save_dialog.h"
-#include "results/file_drag_data_win.h"
-#include "results/file_drag_win.h"
-#include "results/shell_open_win.h"
 #include "search_to_end.h"
+#include "shell/file_drag_data_win.h"
+#include "shell/file_drag_win.h"
+#include "shell/shell_open_win.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 

@@ -20,10 +20,10 @@
 #include "base/long_path_win.h"
 #include "drop_target.h"
 #include "remote_window.h"
-#include "results/file_drag_win.h"
 #include "running_program.h"
 #include "save_dialog.h"
 #include "search_to_end.h"
+#include "shell/file_drag_win.h"
 #include "temp_folder.h"
 #include "winui/application.h"
 

@@ -1,4 +1,4 @@
-#include "results/file_drag_data_win.h"
+#include "shell/file_drag_data_win.h"
 
 #include <shlobj.h>
 

@@ -1,4 +1,4 @@
-#include "results/shell_open_win.h"
+#include "shell/shell_open_win.h"
 
 #include <shellapi.h>
 
@@ -6,7 +6,7 @@
 #include "base/detached_thread_win.h"
 #include "base/long_path_win.h"
 #include "func/utf16.h"
-#include "results/shell_path.h"
+#include "shell/shell_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "results/file_drag_win.h"
+#include "shell/file_drag_win.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 
 #include "base/cp932_convert_win.h"
 #include "base/long_path.h"
-#include "results/file_drag_data_win.h"
+#include "shell/file_drag_data_win.h"
 
 namespace {
 

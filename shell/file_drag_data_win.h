@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/handles_win.h"
-#include "results/shell_open_win.h"
+#include "shell/shell_open_win.h"
 
 // A data object that holds `paths` whole (also those longer than MAX_PATH and those whose
 // names have no code page 932 form), the shell's item list when there is one (made by

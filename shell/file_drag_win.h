@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/handles_win.h"
-#include "results/shell_open_win.h"
+#include "shell/shell_open_win.h"
 
 // How long a drag waits for the names of its files before it begins without the shell's
 // item list: the window answers nothing meanwhile.

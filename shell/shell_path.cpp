@@ -1,4 +1,4 @@
-#include "results/shell_path.h"
+#include "shell/shell_path.h"
 
 #include <vector>
 
