@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,7 +25,6 @@ TEST(BuildResultLineTest, WorkedExample) {
                                  SEPARATOR "C:\\" ZUMEN "\\" HEIMENZU ".jww";
     EXPECT_EQ(line, expected);
     EXPECT_EQ(line.size(), 84u);
-    EXPECT_EQ(PathStartOfLine(line), 66u);
 }
 
 struct NameWidthCase {
@@ -51,7 +51,6 @@ TEST_P(ResultLineNameWidthTest, NameColumnPadsToByteSixty) {
     EXPECT_EQ(line.substr(22 + c.name.size(), padEnd - 22 - c.name.size()),
               std::string(padEnd - 22 - c.name.size(), ' '));
     EXPECT_EQ(line.substr(c.separatorAt, 6), SEPARATOR);
-    EXPECT_EQ(PathStartOfLine(line), c.separatorAt + 6);
     EXPECT_EQ(line.substr(c.separatorAt + 6), folder + c.name);
 }
 
@@ -113,35 +112,11 @@ TEST(SeparatorsFromSettingsTest, TakesOneSingleByteCharacterElseDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.date) + " " + ::testing::PrintToString(c.time));
-        const DateTimeSeparators s = SeparatorsFromSettings(c.date, c.time);
-        EXPECT_EQ(s.date, c.expectedDate);
-        EXPECT_EQ(s.time, c.expectedTime);
+        const DateTimeSeparators separators = SeparatorsFromSettings(c.date, c.time);
+        EXPECT_EQ(separators.date, c.expectedDate);
+        EXPECT_EQ(separators.time, c.expectedTime);
     }
 }
-
-TEST(PathStartOfLineTest, FindsTheFirstSeparator) {
-    struct Case {
-        std::string line;
-        std::size_t expected;
-    };
-    const std::string nameWithSeparator = "a" SEPARATOR "b.jww";
-    const Case cases[] = {
-        {"", std::string_view::npos},
-        {"2004/03/09 07:05:02 - a.jww", std::string_view::npos},
-        {"\x84\xAA\x84\xAA", std::string_view::npos},  // ━━ without the blanks
-        {SEPARATOR "C:\\a.jww", 6},
-        // A name holding the separator text: the parse stops at the one in the name.
-        {BuildResultLine(kStamp, kSlashColon, nameWithSeparator, "C:\\"), 22 + 1 + 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.line));
-        EXPECT_EQ(PathStartOfLine(c.line), c.expected);
-    }
-}
-
-}  // namespace
-
-namespace {
 
 TEST(StampOfLineTest, GivesTheStampOfABuiltLineOnly) {
     struct Case {
@@ -160,6 +135,40 @@ TEST(StampOfLineTest, GivesTheStampOfABuiltLineOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(StampOfLine(c.line), c.stamp);
+    }
+}
+
+// The sort orders stamps by these numbers: a misread digit or separator puts a line among
+// the wrong date's.
+TEST(ReadStampOfLineTest, ReadsDigitsAndSeparatorsOfAStampOnly) {
+    constexpr std::uint64_t kSlashesAndColons = 0x2F2F203A3Aull;  // "//" " " "::"
+    struct Case {
+        const char* what;
+        std::string line;
+        std::optional<StampNumbers> expected;
+    };
+    const Case cases[] = {
+        {"a built line", BuildResultLine(kStamp, kSlashColon, "a.jww", "C:\\"),
+         StampNumbers{20040309070502ull, kSlashesAndColons}},
+        {"regional separators", BuildResultLine(kStamp, {'-', '.'}, "a.jww", "C:\\"),
+         StampNumbers{20040309070502ull, 0x2D2D202E2Eull}},
+        {"the oldest a file system holds", BuildResultLine(LocalStamp{1601, 1, 1, 0, 0, 0}, kSlashColon, "a", "C:\\"),
+         StampNumbers{16010101000000ull, kSlashesAndColons}},
+        {"no stamp: before every date", BuildResultLine(std::nullopt, kSlashColon, "a.jww", "C:\\"),
+         StampNumbers{0, kSlashesAndColons}},
+        {"the stamp alone, no dash", "2004/03/09 07:05:02", StampNumbers{20040309070502ull, kSlashesAndColons}},
+        {"partly unknown", "2004/03/?? 07:05:02 - a.jww", std::nullopt},
+        {"a digit where a separator stands", "2004003/09 07:05:02 - a.jww", std::nullopt},
+        {"a letter among the digits", "2004/0a/09 07:05:02 - a.jww", std::nullopt},
+        {"shorter than a stamp", "2004/03/09 07:05:0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<StampNumbers> read = ReadStampOfLine(c.line);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->digits, c.expected->digits);
+        EXPECT_EQ(read->separators, c.expected->separators);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "results/lead_weights.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
+#include "results/result_order.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ private:
 class RecordingView : public ResultListView {
 public:
     void LinesCleared() override { events.push_back("cleared"); }
-    void LineInserted(std::size_t position) override { events.push_back("inserted " + std::to_string(position)); }
     void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
         events.push_back("reordered");
         newPositions.assign(newPositionOf.begin(), newPositionOf.end());
@@ -61,8 +61,8 @@ public:
     std::vector<std::uint32_t> newPositions;  // as the last reorder told them
 };
 
-ResultFile File(std::string line) {
-    ResultFile file;
+FoundFile File(std::string line) {
+    FoundFile file;
     file.line = std::move(line);
     return file;
 }
@@ -80,6 +80,9 @@ class ResultListTest : public ::testing::Test {
 protected:
     ResultListTest() { list.SetView(&view); }
 
+    // Where the list has the line, a line that names its file.
+    std::ptrdiff_t PositionOf(std::string line) const { return list.FindDuplicate(File(std::move(line))); }
+
     FoldingCollation collation;
     RecordingView view;
     ResultList list{collation};
@@ -87,7 +90,7 @@ protected:
 
 // A search appends on its own thread: the view, on the window's, learns of new lines from
 // Count when it looks, and is not called from the search's.
-TEST_F(ResultListTest, UnsortedAddAppendsWithoutTellingTheView) {
+TEST_F(ResultListTest, AddAppendsWithoutTellingTheView) {
     EXPECT_FALSE(list.Sorted());
     EXPECT_EQ(list.Add(File("c")), 0u);
     EXPECT_EQ(list.Add(File("a")), 1u);
@@ -97,24 +100,11 @@ TEST_F(ResultListTest, UnsortedAddAppendsWithoutTellingTheView) {
     EXPECT_TRUE(view.events.empty());
 }
 
-TEST_F(ResultListTest, SortedAddInsertsAtItsPlace) {
-    list.SetSorted(true);
-    EXPECT_EQ(list.Add(File("m")), 0u);
-    EXPECT_EQ(list.Add(File("z")), 1u);
-    EXPECT_EQ(list.Add(File("B")), 0u);
-    EXPECT_EQ(list.Add(File("n")), 2u);
-    // Equal to "b" under the collation: goes after the line already there.
-    EXPECT_EQ(list.Add(File("b")), 1u);
-
-    EXPECT_EQ(Lines(list), (LineTexts{"B", "b", "m", "n", "z"}));
-    EXPECT_EQ(view.events, (Events{"inserted 0", "inserted 1", "inserted 0", "inserted 2", "inserted 1"}));
-}
-
 TEST_F(ResultListTest, SortingReordersStablyAndTellsTheView) {
     for (const char* line : {"B", "a", "b", "A", "c"}) list.Add(File(line));
     view.events.clear();
 
-    list.SetSorted(true);
+    list.Sort();
 
     EXPECT_TRUE(list.Sorted());
     // Lines equal under the collation keep the order they were added in.
@@ -139,49 +129,33 @@ TEST_F(ResultListTest, SortingManyEqualLinesKeepsTheirOrder) {
         (i % 2 ? firstGroup : secondGroup).push_back(line);
         list.Add(File(line));
     }
-    list.SetSorted(true);
+    list.Sort();
 
     LineTexts expected = firstGroup;
     expected.insert(expected.end(), secondGroup.begin(), secondGroup.end());
     EXPECT_EQ(Lines(list), expected);
 }
 
-TEST_F(ResultListTest, SettingTheCurrentModeChangesNothing) {
-    for (const char* line : {"b", "a"}) list.Add(File(line));
-    view.events.clear();
-
-    list.SetSorted(false);
-    EXPECT_FALSE(list.Sorted());
-    EXPECT_EQ(Lines(list), (LineTexts{"b", "a"}));
-    EXPECT_TRUE(view.events.empty());
-
-    list.SetSorted(true);
-    view.events.clear();
-    list.Add(File("Z"));  // sorted to the end
-    list.SetSorted(true);
-    EXPECT_TRUE(list.Sorted());
-    EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "Z"}));
-    EXPECT_EQ(view.events, (Events{"inserted 2"}));
-}
-
-TEST_F(ResultListTest, LeavingSortedModeKeepsOrderAndAppendsAgain) {
-    list.SetSorted(true);
+TEST_F(ResultListTest, AnAddAfterTheSortAppendsAndTheNextSortStartsFromWhereLinesStand) {
     for (const char* line : {"c", "a"}) list.Add(File(line));
-    list.SetSorted(false);
+    list.Sort();
+    EXPECT_TRUE(list.Sorted());
+    view.events.clear();
     EXPECT_EQ(list.Add(File("b")), 2u);
 
+    EXPECT_FALSE(list.Sorted());
     EXPECT_EQ(Lines(list), (LineTexts{"a", "c", "b"}));
-    EXPECT_EQ(list.FindExact("B"), 2);
-    EXPECT_EQ(list.FindExact("C"), 1);
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(PositionOf("B"), 2);
+    EXPECT_EQ(PositionOf("C"), 1);
 
     // Sorted again: the view learns where each line went from where it stood, not from the
     // order the lines were added in.
-    view.events.clear();
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "c"}));
     EXPECT_EQ(view.events, (Events{"reordered"}));
     EXPECT_EQ(view.newPositions, (std::vector<std::uint32_t>{0, 2, 1}));
-    EXPECT_EQ(list.FindExact("C"), 2);
+    EXPECT_EQ(PositionOf("C"), 2);
 }
 
 TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
@@ -191,12 +165,12 @@ TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
     list.Clear();
 
     EXPECT_EQ(list.Count(), 0u);
-    EXPECT_EQ(list.FindExact("a"), -1);
+    EXPECT_EQ(PositionOf("a"), -1);
     EXPECT_EQ(view.events, (Events{"cleared"}));
 
     EXPECT_EQ(list.Add(File("b")), 0u);
-    EXPECT_EQ(list.FindExact("B"), 0);
-    EXPECT_EQ(list.FindExact("a"), -1);
+    EXPECT_EQ(PositionOf("B"), 0);
+    EXPECT_EQ(PositionOf("a"), -1);
 }
 
 // The list keeps its lines' text end to end in blocks of its own: every line must come
@@ -212,7 +186,7 @@ TEST_F(ResultListTest, KeepsEveryLineWholeAcrossItsTextBlocks) {
         SCOPED_TRACE(round == 0 ? "first filling" : "after clearing");
         std::vector<std::string_view> first;
         for (std::size_t i = 0; i < 3000; ++i) {
-            ResultFile file = File(lineOf(i));
+            FoundFile file = File(lineOf(i));
             file.pathStart = i % 2 == 0 ? file.line.size() / 2 : std::string::npos;
             list.Add(std::move(file));
             first.push_back(list.At(i).line);
@@ -227,8 +201,8 @@ TEST_F(ResultListTest, KeepsEveryLineWholeAcrossItsTextBlocks) {
     }
 }
 
-TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {
-    EXPECT_EQ(list.FindExact("anything"), -1);  // empty list
+TEST_F(ResultListTest, FindDuplicateMatchesWholeLineIgnoringCase) {
+    EXPECT_EQ(PositionOf("anything"), -1);  // empty list
     list.Add(File("C:\\Work\\Plan.jww"));
     list.Add(File("C:\\Work\\\x82\x60.jww"));  // Ａ.jww
 
@@ -247,59 +221,58 @@ TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.query));
-        EXPECT_EQ(list.FindExact(c.query), c.expected);
+        EXPECT_EQ(PositionOf(std::string(c.query)), c.expected);
     }
 }
 
-TEST_F(ResultListTest, FindExactFollowsLinesWhenSortingMovesThem) {
+TEST_F(ResultListTest, FindDuplicateFollowsLinesWhenSortingMovesThem) {
     for (const char* line : {"d", "c", "b", "a"}) list.Add(File(line));
-    list.SetSorted(true);
+    list.Sort();
     for (const char* line : {"a", "b", "c", "d"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(list.At(static_cast<std::size_t>(list.FindExact(line))).line, line);
+        EXPECT_EQ(list.At(static_cast<std::size_t>(PositionOf(line))).line, line);
     }
-    EXPECT_EQ(list.FindExact("A"), 0);
-    EXPECT_EQ(list.FindExact("D"), 3);
+    EXPECT_EQ(PositionOf("A"), 0);
+    EXPECT_EQ(PositionOf("D"), 3);
 
-    // An insert in sorted mode moves every later line down one.
+    // A line added after the sort goes to the end; the others stay where they are.
     list.Add(File("bb"));
-    EXPECT_EQ(list.FindExact("bb"), 2);
-    EXPECT_EQ(list.FindExact("c"), 3);
-    EXPECT_EQ(list.FindExact("d"), 4);
+    EXPECT_EQ(PositionOf("bb"), 4);
+    EXPECT_EQ(PositionOf("c"), 2);
 }
 
-TEST_F(ResultListTest, FindExactAfterManyAddsGrowTheIndex) {
+TEST_F(ResultListTest, FindDuplicateAfterManyAddsGrowTheIndex) {
     list.SetView(nullptr);
     constexpr int kLines = 10000;
     for (int i = 0; i < kLines; ++i) list.Add(File("C:\\Work\\plan" + std::to_string(i) + ".jww"));
 
     ASSERT_EQ(list.Count(), static_cast<std::size_t>(kLines));
     for (int i = 0; i < kLines; ++i) {
-        ASSERT_EQ(list.FindExact("c:\\WORK\\PLAN" + std::to_string(i) + ".JWW"), i);
+        ASSERT_EQ(PositionOf("c:\\WORK\\PLAN" + std::to_string(i) + ".JWW"), i);
     }
-    EXPECT_EQ(list.FindExact("C:\\Work\\plan10000.jww"), -1);
+    EXPECT_EQ(PositionOf("C:\\Work\\plan10000.jww"), -1);
 
-    list.SetSorted(true);
+    list.Sort();
     for (int i : {0, 1, 4999, 9999}) {
         SCOPED_TRACE(i);
         const std::string line = "C:\\Work\\plan" + std::to_string(i) + ".jww";
-        const std::ptrdiff_t position = list.FindExact(line);
+        const std::ptrdiff_t position = PositionOf(line);
         ASSERT_GE(position, 0);
         EXPECT_EQ(list.At(static_cast<std::size_t>(position)).line, line);
     }
 }
 
-TEST_F(ResultListTest, FindExactGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
+TEST_F(ResultListTest, FindDuplicateGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
     list.Add(File("C:\\Work\\Plan.jww"));
     list.Add(File("c:\\work\\plan.JWW"));
-    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+    EXPECT_EQ(PositionOf("C:\\WORK\\PLAN.JWW"), 0);
 
     for (int i = 0; i < 500; ++i) list.Add(File("other" + std::to_string(i)));
-    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+    EXPECT_EQ(PositionOf("C:\\WORK\\PLAN.JWW"), 0);
 }
 
-ResultFile FileWithPath(std::string line, std::u16string widePath) {
-    ResultFile file = File(std::move(line));
+FoundFile FileWithPath(std::string line, std::u16string widePath) {
+    FoundFile file = File(std::move(line));
     file.widePath = std::move(widePath);
     return file;
 }
@@ -314,7 +287,7 @@ TEST_F(ResultListTest, FindDuplicateKnowsLinesThatCannotNameTheirFileByTheirReal
 
     struct Case {
         const char* what;
-        ResultFile file;
+        FoundFile file;
         std::ptrdiff_t expected;
     };
     const Case cases[] = {
@@ -331,7 +304,7 @@ TEST_F(ResultListTest, FindDuplicateKnowsLinesThatCannotNameTheirFileByTheirReal
         SCOPED_TRACE(c.what);
         EXPECT_EQ(list.FindDuplicate(c.file), c.expected);
     }
-    EXPECT_EQ(list.FindExact(line), -1) << "FindExact looks at lines that name their files";
+    EXPECT_EQ(PositionOf(line), -1) << "a line that names its file is no line that cannot";
 }
 
 // A folder of names with no code page 932 form, all written at the same moment, gives as
@@ -360,19 +333,13 @@ TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
     const std::string upperA = BuildResultLine(march, {}, "A.jww", "D:\\Other\\");
 
     for (const std::string& line : {b, a, upperA}) list.Add(File(line));
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), (LineTexts{a, upperA, b}));
-
-    // The same lines added while sorted land in the same order.
-    ResultList sorted{collation};
-    sorted.SetSorted(true);
-    for (const std::string& line : {b, a, upperA}) sorted.Add(File(line));
-    EXPECT_EQ(Lines(sorted), (LineTexts{a, upperA, b}));
 }
 
 // A line whose time could not be shown is no date: it comes before every real one, the
-// oldest a file system can hold included, in both sorts; such lines among themselves by
-// the collation.
+// oldest a file system can hold included, in the sort and in the comparison of two lines;
+// such lines among themselves by the collation.
 TEST_F(ResultListTest, LinesWithoutAStampComeBeforeAllOthers) {
     const std::string oldest = BuildResultLine(LocalStamp{1601, 1, 1, 9, 0, 0}, {}, "a.jww", "C:\\");
     const std::string later = BuildResultLine(LocalStamp{2004, 3, 9, 7, 5, 2}, {}, "0.jww", "C:\\");
@@ -382,13 +349,8 @@ TEST_F(ResultListTest, LinesWithoutAStampComeBeforeAllOthers) {
     const LineTexts expected{unknownA, unknownB, oldest, later};
 
     for (const std::string& line : added) list.Add(File(line));
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), expected);
-
-    ResultList sorted{collation};
-    sorted.SetSorted(true);
-    for (const std::string& line : added) sorted.Add(File(line));
-    EXPECT_EQ(Lines(sorted), expected);
     EXPECT_LT(CompareResultLines(unknownB, oldest, collation), 0);
     EXPECT_GT(CompareResultLines(oldest, unknownA, collation), 0);
 }
@@ -437,7 +399,7 @@ TEST(ResultListSortTest, LinesOfEqualStampsAreOrderedByOneKeyEachWithoutComparis
     added.push_back(BuildResultLine(older, {}, "X.jww", "C:\\"));
     for (const std::string& line : added) list.Add(File(line));
 
-    list.SetSorted(true);
+    list.Sort();
 
     EXPECT_EQ(Lines(list), PairwiseOrder(added, collation.folding));
     EXPECT_EQ(collation.comparisons, 0);
@@ -472,7 +434,7 @@ TEST(ResultListSortTest, AnOrderMadeAsideAndTakenIsWhatSortingInPlaceGives) {
         inPlace.Add(File(line));
         aside.Add(File(line));
     }
-    inPlace.SetSorted(true);
+    inPlace.Sort();
 
     int steps = 0;
     bool linesStood = true;
@@ -493,10 +455,7 @@ TEST(ResultListSortTest, AnOrderMadeAsideAndTakenIsWhatSortingInPlaceGives) {
     EXPECT_EQ(Lines(aside), Lines(inPlace));
     EXPECT_EQ(asideView.events, (Events{"reordered"}));
     EXPECT_EQ(asideView.newPositions, inPlaceView.newPositions);
-    EXPECT_EQ(aside.FindExact(added[5]), inPlace.FindExact(added[5]));
-    // Lines added from now on go to their sorted places in both alike.
-    const std::string late = BuildResultLine(LocalStamp{2005, 6, 1, 0, 0, 0}, {}, "late.jww", "C:\\");
-    EXPECT_EQ(aside.Add(File(late)), inPlace.Add(File(late)));
+    EXPECT_EQ(aside.FindDuplicate(File(added[5])), inPlace.FindDuplicate(File(added[5])));
 }
 
 // A search that must end at once (the window closes) throws from the step: the sort ends
@@ -529,7 +488,7 @@ TEST(ResultListSortTest, AStepThatThrowsEndsTheSortAndLeavesTheListAsItWas) {
     EXPECT_EQ(list.Add(File("unstamped")), added.size()) << "appended, as before the sort";
     LineTexts all = added;
     all.push_back("unstamped");
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), PairwiseOrder(all, collation));
 }
 
@@ -610,7 +569,7 @@ TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
     LineTexts added;
     for (const auto& [name, folder] : files) {
         added.push_back(BuildResultLine(shared, {}, name, folder));
-        ResultFile file = File(added.back());
+        FoundFile file = File(added.back());
         file.pathStart = added.back().size() - folder.size() - name.size();
         list.Add(std::move(file));
     }
@@ -618,7 +577,7 @@ TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
     added.push_back(BuildResultLine(LocalStamp{2001, 1, 1, 0, 0, 0}, {}, "old.jww", "C:\\"));
     list.Add(File(added.back()));
 
-    list.SetSorted(true);
+    list.Sort();
 
     EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
     auto keyed = [&](const std::string& name) {
@@ -665,7 +624,7 @@ TEST(ResultListSortTest, WeightsMadeWhileLinesAreAddedLeaveTheSortOnlyEachStamps
     for (const std::string& line : added) list.Add(File(line));
     collation.weighed = 0;
 
-    list.SetSorted(true);
+    list.Sort();
 
     // Each of the three stamps: its first line, and the weights its lines share.
     EXPECT_EQ(collation.weighed, 6);
