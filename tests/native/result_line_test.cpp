@@ -172,4 +172,23 @@ TEST(ReadStampOfLineTest, ReadsDigitsAndSeparatorsOfAStampOnly) {
     }
 }
 
+TEST(LeadingPartOfLineTest, IsTheStampDashAndNameOfABuiltLineAndElseTheWholeLine) {
+    const LocalStamp stamp{2010, 1, 1, 0, 0, 0};
+    const std::string longName(70, 'n');
+    struct Case {
+        std::string name, folder;
+    };
+    // A name whose last byte of a double-byte character is a backslash byte (0x5C).
+    const std::string table = "\x95\x5C.jww";
+    for (const Case& c : {Case{"a.jww", "C:\\"}, Case{longName + ".jww", "C:\\x\\"}, Case{table, "C:\\y\\"}}) {
+        std::string line = BuildResultLine(stamp, {}, c.name, c.folder);
+        std::size_t pathStart = line.size() - c.folder.size() - c.name.size();
+        EXPECT_EQ(LeadingPartOfLine(line, pathStart), line.substr(0, kStampAndDashLength + c.name.size())) << c.name;
+    }
+    const std::string odd = "not a result line at all";
+    EXPECT_EQ(LeadingPartOfLine(odd, 0), odd);
+    std::string built = BuildResultLine(stamp, {}, "a.jww", "C:\\");
+    EXPECT_EQ(LeadingPartOfLine(built, built.size() + 1), built) << "a path start past the end";
+}
+
 }  // namespace
