@@ -1,12 +1,13 @@
 #pragma once
-// The result list: the found lines in the order shown, in the order they were added while
-// a search adds them, and sorted, oldest first, once it ends (the order is result_order's).
+// The result list: the store of the found lines, shown in the order they were added while
+// a search adds them and in the sorted order (result_order's), oldest first, once it ends.
 //
 // A search adds its lines on a thread of its own while the window's thread shows them:
 // while the list is in the order its lines were added, one thread may Add while another
 // reads Count and At (it sees the lines added before Count). Everything else (Clear, Sort,
-// TakeOrder, an Add to a sorted list) is for one thread at a time. Equal lines (ignoring letter case) are found by
-// a hash of their case-folded text, so a search that lists a million lines stays linear.
+// TakeOrder, an Add to a sorted list) is for one thread at a time. Equal lines (ignoring
+// letter case) are found by a hash of their case-folded text, so a search that lists a
+// million lines stays linear.
 // A line whose text cannot name its file is known by its real path as well: names that
 // differ only in characters with no code page 932 form make equal lines of two files.
 

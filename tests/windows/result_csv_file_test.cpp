@@ -32,6 +32,7 @@ protected:
             const std::size_t pathStart = line.size() - std::strlen("C:\\x\\") - std::strlen(name);
             results_.Add({std::move(line), pathStart, {}});
         }
+        results_.Sort();
     }
     static std::string Row(const char* date, const char* name) {
         return std::string("\"") + date + "\",\"04:05:06\",\"" + name + "\",\"C:\\x\",\"C:\\x\\" + name + "\"\r\n";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "base/cp932_convert_win.h"
 #include "bench/stalling_platform.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
