@@ -13,10 +13,3 @@ ResultListAdapter::~ResultListAdapter() {
     results_.SetView(nullptr);
     control_.SetModel(nullptr);
 }
-
-void ResultListAdapter::LineInserted(std::size_t position) {
-    if (position + 1 == results_.Count())
-        control_.LineAppended();
-    else
-        control_.LineInserted();
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Joins the result list to the list on screen: the control reads its lines from the
-// result list, which is their only store, and the result list tells it of every change.
+// result list, which is their only store, and the result list tells it when they are cleared
+// or reordered.
 
 #include <string_view>
 
@@ -19,7 +20,6 @@ public:
     std::string_view LineText(std::size_t position) const override { return results_.At(position).line; }
 
     void LinesCleared() override { control_.LinesCleared(); }
-    void LineInserted(std::size_t position) override;
     void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
         control_.LinesReordered(newPositionOf);
     }

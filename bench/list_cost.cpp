@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // A line as a search of a deep tree makes them, with a stamp spread over 25 years.
-ResultFile SyntheticFile(std::size_t index, bool oneStamp) {
+FoundFile SyntheticFile(std::size_t index, bool oneStamp) {
     std::size_t scrambled = oneStamp ? 0 : (index * 7919) % 1000003 / 2;
     LocalStamp stamp{2000 + static_cast<int>(scrambled % 25), 1 + static_cast<int>(scrambled / 25 % 12),
                      1 + static_cast<int>(scrambled / 300 % 28), static_cast<int>(scrambled / 8400 % 24),
@@ -27,7 +27,7 @@ ResultFile SyntheticFile(std::size_t index, bool oneStamp) {
     std::string name = "plan_" + std::to_string(index) + ".jww";
     std::string folder = "C:\\Drawings\\project_" + std::to_string(index % 97) + "\\floor_" +
                          std::to_string(index % 13) + "\\";
-    ResultFile file;
+    FoundFile file;
     file.line = BuildResultLine(stamp, {}, name, folder);
     file.pathStart = file.line.size() - folder.size() - name.size();
     return file;

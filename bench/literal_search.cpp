@@ -32,7 +32,6 @@ public:
     }
 
     void LinesCleared() override { SendMessageW(list_, LB_RESETCONTENT, 0, 0); }
-    void LineInserted(std::size_t position) override { AddLine(position); }
     void LinesReordered(std::span<const std::uint32_t>) override {
         // A list box cannot be made sorted after it is created: its lines go into a sorted one.
         HWND sorted = MakeList(LBS_SORT);

@@ -91,26 +91,18 @@ void SortByWholeKeys(std::vector<std::uint32_t>& elements, const LineCollation& 
     elements.swap(merged);
 }
 
-// An element's leading weights, kept at the element's place before the sort: the sort
-// orders places, four bytes each, not these, which would need a second copy to merge.
-// Left uninitialised until made: clearing megabytes of them at once would keep the window
-// from its turn for tens of milliseconds.
-struct LeadKey {
-    std::uint8_t length;
-    std::array<char, kLeadWeightBytes> weights;
-
-    std::string_view Weights() const { return {weights.data(), length}; }
-};
+// Each element's leading weights are kept at the element's place before the sort: the sort
+// orders places, four bytes each, not the weights, which would need a second copy to merge.
 
 // True when `lead`'s weights begin `other`'s: the two lines' whole weights may go on alike
 // beyond what is kept, so only their whole keys can order them.
-bool Begins(const LeadKey& lead, const LeadKey& other) { return other.Weights().starts_with(lead.Weights()); }
+bool WeightsBegin(const LeadWeights& lead, const LeadWeights& other) { return other.View().starts_with(lead.View()); }
 
 // Makes the leading weights of elements [begin, end); false when a line's do not begin
 // with the shared ones. `step` runs between lines; `stop` ends the work early.
-bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begin, std::size_t end,
+bool MakeLeadWeightssOf(const std::vector<std::uint32_t>& elements, std::size_t begin, std::size_t end,
                     const LineCollation& collation, const CollationSortSteps& steps, std::string_view shared,
-                    LeadKey* leads, const std::function<void()>& step, std::stop_token stop = {}) {
+                    LeadWeights* leads, const std::function<void()>& step, std::stop_token stop = {}) {
     std::string weights;
     for (std::size_t i = begin; i < end && !stop.stop_requested(); ++i) {
         std::optional<std::string_view> own = steps.madeLeadOf ? steps.madeLeadOf(elements[i]) : std::nullopt;
@@ -120,9 +112,7 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
             own = OwnLeadWeights(weights, shared);
             if (!own) return false;
         }
-        LeadKey& lead = leads[i];
-        lead.length = static_cast<std::uint8_t>(own->size());
-        std::memcpy(lead.weights.data(), own->data(), own->size());
+        leads[i].Keep(*own);
         if (step) step();
     }
     return true;
@@ -133,14 +123,14 @@ bool MakeLeadKeysOf(const std::vector<std::uint32_t>& elements, std::size_t begi
 // core, a helper thread makes them too. The two take the lines a slice at a time, so that
 // neither waits long for the other at the end, however many were made before the sort,
 // and the window thread has its turns meanwhile.
-std::unique_ptr<LeadKey[]> MakeLeadKeys(const std::vector<std::uint32_t>& elements, const LineCollation& collation,
+std::unique_ptr<LeadWeights[]> MakeLeadWeightss(const std::vector<std::uint32_t>& elements, const LineCollation& collation,
                                         const CollationSortSteps& steps) {
     constexpr std::size_t kFewestForAHelper = 2048;
     constexpr std::size_t kSlice = 256;
     std::string shared;
     if (steps.sharedLength > 0)
         collation.AppendPrimaryWeights(steps.lineOf(elements.front()).substr(0, steps.sharedLength), shared);
-    auto leads = std::make_unique_for_overwrite<LeadKey[]>(elements.size());
+    auto leads = std::make_unique_for_overwrite<LeadWeights[]>(elements.size());
     std::atomic<std::size_t> nextSlice = 0;
     std::atomic<bool> notShared = false;  // a line's weights do not begin with the shared ones
     auto makeSlices = [&](const std::function<void()>& step, std::stop_token stop) {
@@ -148,7 +138,7 @@ std::unique_ptr<LeadKey[]> MakeLeadKeys(const std::vector<std::uint32_t>& elemen
             const std::size_t begin = nextSlice.fetch_add(kSlice);
             if (begin >= elements.size()) return;
             const std::size_t end = std::min(elements.size(), begin + kSlice);
-            if (!MakeLeadKeysOf(elements, begin, end, collation, steps, shared, leads.get(), step, stop))
+            if (!MakeLeadWeightssOf(elements, begin, end, collation, steps, shared, leads.get(), step, stop))
                 notShared = true;
         }
     };
@@ -178,12 +168,12 @@ std::unique_ptr<LeadKey[]> MakeLeadKeys(const std::vector<std::uint32_t>& elemen
 // fall in runs whose order between runs is certain: a run ends where no line in it has
 // weights that begin the next line's. Each run of more than one line is put back in its
 // first order and sorted by whole keys.
-void OrderRunsByWholeKeys(const LeadKey* leads, std::vector<std::uint32_t>& places,
+void OrderRunsByWholeKeys(const LeadWeights* leads, std::vector<std::uint32_t>& places,
                           std::vector<std::uint32_t>& elements, const LineCollation& collation,
                           const CollationSortSteps& steps, std::size_t keyBudget) {
     std::vector<std::uint32_t> sorted;
     sorted.reserve(elements.size());
-    std::vector<const LeadKey*> beginners;  // the run's lines whose weights begin the latest line's
+    std::vector<const LeadWeights*> beginners;  // the run's lines whose weights begin the latest line's
     std::vector<std::uint32_t> run;
     std::size_t sinceStep = 0;
     for (std::size_t begin = 0, end = 0; begin < places.size(); begin = end) {
@@ -194,8 +184,8 @@ void OrderRunsByWholeKeys(const LeadKey* leads, std::vector<std::uint32_t>& plac
         beginners.assign(1, &leads[places[begin]]);
         for (end = begin + 1; end < places.size(); ++end) {
             // In sorted order the lines that a line's weights begin follow it without a gap.
-            const LeadKey& next = leads[places[end]];
-            while (!beginners.empty() && !Begins(*beginners.back(), next)) beginners.pop_back();
+            const LeadWeights& next = leads[places[end]];
+            while (!beginners.empty() && !WeightsBegin(*beginners.back(), next)) beginners.pop_back();
             if (beginners.empty()) break;
             beginners.push_back(&next);
         }
@@ -220,8 +210,8 @@ void OrderRunsByWholeKeys(const LeadKey* leads, std::vector<std::uint32_t>& plac
 void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& collation,
                      const CollationSortSteps& steps, std::size_t keyBudget) {
     if (elements.size() < 2) return;
-    std::unique_ptr<LeadKey[]> leads;
-    if (steps.leadOf) leads = MakeLeadKeys(elements, collation, steps);
+    std::unique_ptr<LeadWeights[]> leads;
+    if (steps.leadOf) leads = MakeLeadWeightss(elements, collation, steps);
     if (!leads) {
         SortByWholeKeys(elements, collation, steps, keyBudget);
         return;
@@ -230,7 +220,7 @@ void SortByCollation(std::vector<std::uint32_t>& elements, const LineCollation& 
     std::iota(places.begin(), places.end(), 0u);
     StepwiseStableSort(
         places,
-        [leads = leads.get()](std::uint32_t a, std::uint32_t b) { return leads[a].Weights() < leads[b].Weights(); },
+        [leads = leads.get()](std::uint32_t a, std::uint32_t b) { return leads[a].View() < leads[b].View(); },
         steps.step);
     OrderRunsByWholeKeys(leads.get(), places, elements, collation, steps, keyBudget);
 }

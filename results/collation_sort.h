@@ -8,8 +8,11 @@
 // pieces whose keys fit the budget and then merges the pieces, making each line's key
 // once more on the way.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -34,6 +37,20 @@ struct CollationSortSteps {
 // The first bytes of a line's leading weights after the shared ones that a sort keeps:
 // enough to tell most names apart, few enough to keep for a million lines.
 inline constexpr std::size_t kLeadWeightBytes = 32;
+
+// The leading weights a line keeps, kLeadWeightBytes at most. Without initialisers: a sort
+// of many lines leaves megabytes of them unmade until each is made, and clearing them all
+// at once would keep the window from its turn for tens of milliseconds.
+struct LeadWeights {
+    std::uint8_t length;
+    std::array<char, kLeadWeightBytes> bytes;
+
+    void Keep(std::string_view weights) {
+        length = static_cast<std::uint8_t>(std::min(weights.size(), kLeadWeightBytes));
+        std::memcpy(bytes.data(), weights.data(), length);
+    }
+    std::string_view View() const { return {bytes.data(), length}; }
+};
 
 // What a line keeps of its leading weights: those after the weights it shares with the
 // lines it is sorted with, at most kLeadWeightBytes; none when its weights do not begin

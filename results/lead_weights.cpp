@@ -1,7 +1,5 @@
 #include "results/lead_weights.h"
 
-#include <cstring>
-
 #include "results/result_line.h"
 
 namespace {
@@ -36,7 +34,7 @@ bool LeadWeightsAhead::StampSeenBefore(std::string_view stamp) {
 void LeadWeightsAhead::LineAdded(std::uint32_t number, std::string_view line, std::size_t pathStart) {
     // The stamp decides first: finding the line's name for its leading part costs a scan
     // of its path, which most lines of most trees need not pay.
-    if (line.size() <= kStampAndDashLength || line.substr(kStampLength, kStampDash.size()) != kStampDash) return;
+    if (!BeginsWithStampAndDash(line)) return;
     if (!StampSeenBefore(line.substr(0, kStampLength)) || made_.size() >= mostLines_) return;
     if (!made_.empty() && made_[made_.size() - 1].number >= number) return;  // not in order: made at the sort
 
@@ -52,10 +50,9 @@ void LeadWeightsAhead::LineAdded(std::uint32_t number, std::string_view line, st
     std::optional<std::string_view> own = OwnLeadWeights(weights_, stampWeights_);
     if (!own) return;
 
-    Made made;
+    NumberedWeights made;
     made.number = number;
-    made.length = static_cast<std::uint8_t>(own->size());
-    std::memcpy(made.bytes.data(), own->data(), own->size());
+    made.weights.Keep(*own);
     made_.push_back(made);
 }
 
@@ -67,6 +64,5 @@ std::optional<std::string_view> LeadWeightsAhead::Of(std::uint32_t number) const
         else high = middle;
     }
     if (low == made_.size() || made_[low].number != number) return std::nullopt;
-    const Made& made = made_[low];
-    return std::string_view(made.bytes.data(), made.length);
+    return made_[low].weights.View();
 }

@@ -7,7 +7,6 @@
 // line gets its weights at the sort. Lines whose leading part is not a stamp, a dash and
 // a name, or whose weights do not begin with their stamp's, get none.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,10 +37,9 @@ public:
     std::optional<std::string_view> Of(std::uint32_t number) const;
 
 private:
-    struct Made {
-        std::uint32_t number = 0;
-        std::uint8_t length = 0;
-        std::array<char, kLeadWeightBytes> bytes{};
+    struct NumberedWeights {
+        std::uint32_t number;
+        LeadWeights weights;
     };
 
     bool StampSeenBefore(std::string_view stamp);
@@ -49,7 +47,7 @@ private:
     const LineCollation& collation_;
     const std::size_t mostLines_;
     std::vector<std::uint64_t> stampsSeen_;  // one bit for each hash of a stamp
-    BlockList<Made> made_;                   // by ascending number
+    BlockList<NumberedWeights> made_;        // by ascending number
     std::string stampAndDash_;               // the latest one weighed, and its weights
     std::string stampWeights_;
     std::string weights_;                    // room for a line's weights, kept

@@ -35,9 +35,9 @@ void AppendStamp(std::string& line, const std::optional<LocalStamp>& stamp, Date
     }
 }
 
-// The line begins as a built line does: a stamp's room, then the dash.
-bool BeginsWithStampAndDash(std::string_view line) {
-    return line.size() >= kStampAndDashLength && line.substr(kStampLength, kStampDash.size()) == kStampDash;
+// The places of the stamp's five separators (date, blank, time); digits stand at the rest.
+constexpr bool IsStampSeparatorPlace(std::size_t place) {
+    return place == 4 || place == 7 || place == 10 || place == 13 || place == 16;
 }
 
 }  // namespace
@@ -63,8 +63,34 @@ std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSepa
     return line;
 }
 
+bool BeginsWithStampAndDash(std::string_view line) {
+    return line.size() >= kStampAndDashLength && line.substr(kStampLength, kStampDash.size()) == kStampDash;
+}
+
 std::string_view StampOfLine(std::string_view line) {
     return BeginsWithStampAndDash(line) ? line.substr(0, kStampLength) : std::string_view();
+}
+
+std::optional<StampNumbers> ReadStampOfLine(std::string_view line) {
+    if (line.size() < kStampLength) return std::nullopt;
+    StampNumbers stamp;
+    std::size_t digits = 0, unknown = 0;
+    for (std::size_t i = 0; i < kStampLength; ++i) {
+        auto byte = static_cast<unsigned char>(line[i]);
+        if (IsStampSeparatorPlace(i)) {
+            if (byte >= '0' && byte <= '9') return std::nullopt;
+            stamp.separators = (stamp.separators << 8) | byte;
+        } else if (byte >= '0' && byte <= '9') {
+            stamp.digits = stamp.digits * 10 + (byte - '0');
+            ++digits;
+        } else if (byte == kUnknownDigit) {
+            ++unknown;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (unknown != 0 && digits != 0) return std::nullopt;  // no stamp is partly known
+    return stamp;
 }
 
 std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart) {
@@ -75,9 +101,4 @@ std::string_view LeadingPartOfLine(std::string_view line, std::size_t pathStart)
     std::size_t end = kStampAndDashLength + name.size();
     if (end >= line.size() || line[end] != ' ' || line.substr(kStampAndDashLength, name.size()) != name) return line;
     return line.substr(0, end);
-}
-
-std::size_t PathStartOfLine(std::string_view line) {
-    std::size_t separator = cp932::FindOnBoundary(line, kResultSeparator);
-    return separator == std::string_view::npos ? separator : separator + kResultSeparator.size();
 }

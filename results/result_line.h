@@ -35,23 +35,32 @@ DateTimeSeparators SeparatorsFromSettings(std::string_view dateSeparator, std::s
 std::string BuildResultLine(const std::optional<LocalStamp>& stamp, DateTimeSeparators separators,
                             std::string_view name, std::string_view folder);
 
-// Where the full path of a line begins: just after its first result separator, or npos.
-std::size_t PathStartOfLine(std::string_view line);
-
 // Every line begins with its stamp, "yyyy/mm/dd hh:mm:ss" (the separators as the regional
 // settings give them), then this dash.
 inline constexpr std::size_t kStampLength = 19;
 inline constexpr std::string_view kStampDash = " - ";
 inline constexpr std::size_t kStampAndDashLength = kStampLength + kStampDash.size();
-// The places of the stamp's five separators (date, blank, time); digits stand at the rest.
-constexpr bool IsStampSeparatorPlace(std::size_t place) {
-    return place == 4 || place == 7 || place == 10 || place == 13 || place == 16;
-}
+
 // Stands for each digit of a stamp that cannot be shown; such lines sort before all others.
 inline constexpr char kUnknownDigit = '?';
 
+// Whether the line begins as a built line does: a stamp's room, then the dash.
+bool BeginsWithStampAndDash(std::string_view line);
+
 // The stamp at the start of the line, or nothing for a line not of the built form.
 std::string_view StampOfLine(std::string_view line);
+
+// A line's stamp read as numbers. The fourteen digits make one number, so that numbers
+// order as the stamps' texts do; a stamp that could not be shown is 0, before them all.
+// Stamps compare by their numbers only when their separators are the same bytes.
+struct StampNumbers {
+    std::uint64_t digits = 0;
+    std::uint64_t separators = 0;  // the five separators' bytes, the first the highest
+};
+
+// The stamp the line begins with, read; nothing when its first kStampLength bytes are not
+// a stamp (with or without the dash after it).
+std::optional<StampNumbers> ReadStampOfLine(std::string_view line);
 
 // The line's stamp, dash and name, which a blank follows; the whole line when it is not
 // of the built form. `pathStart` is where its full path begins.

@@ -28,7 +28,7 @@ bool IsDrawingFile(const DirectoryEntry& entry) {
 void SearchRun::Run(const FolderBoxTexts& boxes) {
     results_.Clear();
     Walk(boxes);
-    results_.SetSorted(true);
+    results_.Sort();
     window_.ShowStatus(kFinishedText, StatusPaint::kRepaintAtOnce);
 }
 
@@ -192,7 +192,7 @@ void SearchRun::ListDrawingFile(const FolderPaths& folder, const DirectoryEntry&
                                 DateTimeSeparators separators) {
     bool nameExact = true;
     std::string name = platform_.ToText(entry.name, nameExact);
-    ResultFile file;
+    FoundFile file;
     file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
     file.pathStart = file.line.size() - folder.text.size() - name.size();
     if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;

@@ -258,13 +258,6 @@ void VirtualList::LineAppended() {
     if (model_ && shownCount_ < linesInView_) SetCountOrThrow(model_->Count());
 }
 
-void VirtualList::LineInserted() {
-    // The lines below it moved down by one: the control takes the new count now, so that
-    // every position it shows is the model's.
-    SetCountOrThrow(model_ ? model_->Count() : 0);
-    InvalidateRect(Handle(), nullptr, FALSE);
-}
-
 void VirtualList::SetLineState(int position, UINT state, UINT mask) {
     LVITEMW item{};
     item.stateMask = mask;

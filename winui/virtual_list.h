@@ -77,7 +77,6 @@ public:
     // The model's changes, told by the model.
     void LinesCleared();
     void LineAppended();
-    void LineInserted();  // anywhere but at the end
     // The line at old position p now stands at `newPositionOf[p]`: the selection, the
     // focus and the anchor of a Shift+click go with their lines.
     void LinesReordered(std::span<const std::uint32_t> newPositionOf);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,7 +25,6 @@ TEST(BuildResultLineTest, WorkedExample) {
                                  SEPARATOR "C:\\" ZUMEN "\\" HEIMENZU ".jww";
     EXPECT_EQ(line, expected);
     EXPECT_EQ(line.size(), 84u);
-    EXPECT_EQ(PathStartOfLine(line), 66u);
 }
 
 struct NameWidthCase {
@@ -51,7 +51,6 @@ TEST_P(ResultLineNameWidthTest, NameColumnPadsToByteSixty) {
     EXPECT_EQ(line.substr(22 + c.name.size(), padEnd - 22 - c.name.size()),
               std::string(padEnd - 22 - c.name.size(), ' '));
     EXPECT_EQ(line.substr(c.separatorAt, 6), SEPARATOR);
-    EXPECT_EQ(PathStartOfLine(line), c.separatorAt + 6);
     EXPECT_EQ(line.substr(c.separatorAt + 6), folder + c.name);
 }
 
@@ -113,35 +112,11 @@ TEST(SeparatorsFromSettingsTest, TakesOneSingleByteCharacterElseDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.date) + " " + ::testing::PrintToString(c.time));
-        const DateTimeSeparators s = SeparatorsFromSettings(c.date, c.time);
-        EXPECT_EQ(s.date, c.expectedDate);
-        EXPECT_EQ(s.time, c.expectedTime);
+        const DateTimeSeparators separators = SeparatorsFromSettings(c.date, c.time);
+        EXPECT_EQ(separators.date, c.expectedDate);
+        EXPECT_EQ(separators.time, c.expectedTime);
     }
 }
-
-TEST(PathStartOfLineTest, FindsTheFirstSeparator) {
-    struct Case {
-        std::string line;
-        std::size_t expected;
-    };
-    const std::string nameWithSeparator = "a" SEPARATOR "b.jww";
-    const Case cases[] = {
-        {"", std::string_view::npos},
-        {"2004/03/09 07:05:02 - a.jww", std::string_view::npos},
-        {"\x84\xAA\x84\xAA", std::string_view::npos},  // ━━ without the blanks
-        {SEPARATOR "C:\\a.jww", 6},
-        // A name holding the separator text: the parse stops at the one in the name.
-        {BuildResultLine(kStamp, kSlashColon, nameWithSeparator, "C:\\"), 22 + 1 + 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.line));
-        EXPECT_EQ(PathStartOfLine(c.line), c.expected);
-    }
-}
-
-}  // namespace
-
-namespace {
 
 TEST(StampOfLineTest, GivesTheStampOfABuiltLineOnly) {
     struct Case {
@@ -161,6 +136,59 @@ TEST(StampOfLineTest, GivesTheStampOfABuiltLineOnly) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(StampOfLine(c.line), c.stamp);
     }
+}
+
+// The sort orders stamps by these numbers: a misread digit or separator puts a line among
+// the wrong date's.
+TEST(ReadStampOfLineTest, ReadsDigitsAndSeparatorsOfAStampOnly) {
+    constexpr std::uint64_t kSlashesAndColons = 0x2F2F203A3Aull;  // "//" " " "::"
+    struct Case {
+        const char* what;
+        std::string line;
+        std::optional<StampNumbers> expected;
+    };
+    const Case cases[] = {
+        {"a built line", BuildResultLine(kStamp, kSlashColon, "a.jww", "C:\\"),
+         StampNumbers{20040309070502ull, kSlashesAndColons}},
+        {"regional separators", BuildResultLine(kStamp, {'-', '.'}, "a.jww", "C:\\"),
+         StampNumbers{20040309070502ull, 0x2D2D202E2Eull}},
+        {"the oldest a file system holds", BuildResultLine(LocalStamp{1601, 1, 1, 0, 0, 0}, kSlashColon, "a", "C:\\"),
+         StampNumbers{16010101000000ull, kSlashesAndColons}},
+        {"no stamp: before every date", BuildResultLine(std::nullopt, kSlashColon, "a.jww", "C:\\"),
+         StampNumbers{0, kSlashesAndColons}},
+        {"the stamp alone, no dash", "2004/03/09 07:05:02", StampNumbers{20040309070502ull, kSlashesAndColons}},
+        {"partly unknown", "2004/03/?? 07:05:02 - a.jww", std::nullopt},
+        {"a digit where a separator stands", "2004003/09 07:05:02 - a.jww", std::nullopt},
+        {"a letter among the digits", "2004/0a/09 07:05:02 - a.jww", std::nullopt},
+        {"shorter than a stamp", "2004/03/09 07:05:0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<StampNumbers> read = ReadStampOfLine(c.line);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->digits, c.expected->digits);
+        EXPECT_EQ(read->separators, c.expected->separators);
+    }
+}
+
+TEST(LeadingPartOfLineTest, IsTheStampDashAndNameOfABuiltLineAndElseTheWholeLine) {
+    const LocalStamp stamp{2010, 1, 1, 0, 0, 0};
+    const std::string longName(70, 'n');
+    struct Case {
+        std::string name, folder;
+    };
+    // A name whose last byte of a double-byte character is a backslash byte (0x5C).
+    const std::string table = "\x95\x5C.jww";
+    for (const Case& c : {Case{"a.jww", "C:\\"}, Case{longName + ".jww", "C:\\x\\"}, Case{table, "C:\\y\\"}}) {
+        std::string line = BuildResultLine(stamp, {}, c.name, c.folder);
+        std::size_t pathStart = line.size() - c.folder.size() - c.name.size();
+        EXPECT_EQ(LeadingPartOfLine(line, pathStart), line.substr(0, kStampAndDashLength + c.name.size())) << c.name;
+    }
+    const std::string odd = "not a result line at all";
+    EXPECT_EQ(LeadingPartOfLine(odd, 0), odd);
+    std::string built = BuildResultLine(stamp, {}, "a.jww", "C:\\");
+    EXPECT_EQ(LeadingPartOfLine(built, built.size() + 1), built) << "a path start past the end";
 }
 
 }  // namespace

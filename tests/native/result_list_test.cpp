@@ -1,57 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "results/collation_sort.h"
-#include "results/lead_weights.h"
+#include "result_test_lines.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
 
 namespace {
 
-// Compares bytes with ASCII letters folded to lower case.
-class FoldingCollation : public LineCollation {
-public:
-    int Compare(std::string_view a, std::string_view b) const override {
-        const std::size_t common = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < common; ++i) {
-            int x = std::tolower(static_cast<unsigned char>(a[i]));
-            int y = std::tolower(static_cast<unsigned char>(b[i]));
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-    }
-    void AppendSortKey(std::string_view line, std::string& key) const override {
-        for (char c : line) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-};
-
-// The folding order turned round, to tell which decided an order: the stamp or the collation.
-class ReversedCollation : public LineCollation {
-public:
-    int Compare(std::string_view a, std::string_view b) const override { return folding_.Compare(b, a); }
-    // Each folded byte turned round, and a last byte above them all: a line that begins
-    // another now sorts after it.
-    void AppendSortKey(std::string_view line, std::string& key) const override {
-        for (char c : line) key += static_cast<char>(255 - std::tolower(static_cast<unsigned char>(c)));
-        key += '\xFF';
-    }
-
-private:
-    FoldingCollation folding_;
-};
-
 class RecordingView : public ResultListView {
 public:
     void LinesCleared() override { events.push_back("cleared"); }
-    void LineInserted(std::size_t position) override { events.push_back("inserted " + std::to_string(position)); }
     void LinesReordered(std::span<const std::uint32_t> newPositionOf) override {
         events.push_back("reordered");
         newPositions.assign(newPositionOf.begin(), newPositionOf.end());
@@ -61,24 +25,14 @@ public:
     std::vector<std::uint32_t> newPositions;  // as the last reorder told them
 };
 
-ResultFile File(std::string line) {
-    ResultFile file;
-    file.line = std::move(line);
-    return file;
-}
-
-std::vector<std::string> Lines(const ResultList& list) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.At(i).line);
-    return lines;
-}
-
 using Events = std::vector<std::string>;
-using LineTexts = std::vector<std::string>;
 
 class ResultListTest : public ::testing::Test {
 protected:
     ResultListTest() { list.SetView(&view); }
+
+    // Where the list has the line, a line that names its file.
+    std::ptrdiff_t PositionOf(std::string line) const { return list.FindDuplicate(File(std::move(line))); }
 
     FoldingCollation collation;
     RecordingView view;
@@ -87,7 +41,7 @@ protected:
 
 // A search appends on its own thread: the view, on the window's, learns of new lines from
 // Count when it looks, and is not called from the search's.
-TEST_F(ResultListTest, UnsortedAddAppendsWithoutTellingTheView) {
+TEST_F(ResultListTest, AddAppendsWithoutTellingTheView) {
     EXPECT_FALSE(list.Sorted());
     EXPECT_EQ(list.Add(File("c")), 0u);
     EXPECT_EQ(list.Add(File("a")), 1u);
@@ -97,24 +51,11 @@ TEST_F(ResultListTest, UnsortedAddAppendsWithoutTellingTheView) {
     EXPECT_TRUE(view.events.empty());
 }
 
-TEST_F(ResultListTest, SortedAddInsertsAtItsPlace) {
-    list.SetSorted(true);
-    EXPECT_EQ(list.Add(File("m")), 0u);
-    EXPECT_EQ(list.Add(File("z")), 1u);
-    EXPECT_EQ(list.Add(File("B")), 0u);
-    EXPECT_EQ(list.Add(File("n")), 2u);
-    // Equal to "b" under the collation: goes after the line already there.
-    EXPECT_EQ(list.Add(File("b")), 1u);
-
-    EXPECT_EQ(Lines(list), (LineTexts{"B", "b", "m", "n", "z"}));
-    EXPECT_EQ(view.events, (Events{"inserted 0", "inserted 1", "inserted 0", "inserted 2", "inserted 1"}));
-}
-
 TEST_F(ResultListTest, SortingReordersStablyAndTellsTheView) {
     for (const char* line : {"B", "a", "b", "A", "c"}) list.Add(File(line));
     view.events.clear();
 
-    list.SetSorted(true);
+    list.Sort();
 
     EXPECT_TRUE(list.Sorted());
     // Lines equal under the collation keep the order they were added in.
@@ -124,12 +65,6 @@ TEST_F(ResultListTest, SortingReordersStablyAndTellsTheView) {
     EXPECT_EQ(view.newPositions, (std::vector<std::uint32_t>{2, 0, 3, 1, 4}));
 }
 
-// Case forms of `word`: letter i is upper case when bit i of `pattern` is set.
-std::string CaseForm(std::string word, unsigned pattern) {
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (pattern & (1u << i)) word[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
-    return word;
-}
 
 TEST_F(ResultListTest, SortingManyEqualLinesKeepsTheirOrder) {
     // Enough lines that a sort which is not stable would show it.
@@ -139,49 +74,33 @@ TEST_F(ResultListTest, SortingManyEqualLinesKeepsTheirOrder) {
         (i % 2 ? firstGroup : secondGroup).push_back(line);
         list.Add(File(line));
     }
-    list.SetSorted(true);
+    list.Sort();
 
     LineTexts expected = firstGroup;
     expected.insert(expected.end(), secondGroup.begin(), secondGroup.end());
     EXPECT_EQ(Lines(list), expected);
 }
 
-TEST_F(ResultListTest, SettingTheCurrentModeChangesNothing) {
-    for (const char* line : {"b", "a"}) list.Add(File(line));
-    view.events.clear();
-
-    list.SetSorted(false);
-    EXPECT_FALSE(list.Sorted());
-    EXPECT_EQ(Lines(list), (LineTexts{"b", "a"}));
-    EXPECT_TRUE(view.events.empty());
-
-    list.SetSorted(true);
-    view.events.clear();
-    list.Add(File("Z"));  // sorted to the end
-    list.SetSorted(true);
-    EXPECT_TRUE(list.Sorted());
-    EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "Z"}));
-    EXPECT_EQ(view.events, (Events{"inserted 2"}));
-}
-
-TEST_F(ResultListTest, LeavingSortedModeKeepsOrderAndAppendsAgain) {
-    list.SetSorted(true);
+TEST_F(ResultListTest, AnAddAfterTheSortAppendsAndTheNextSortStartsFromWhereLinesStand) {
     for (const char* line : {"c", "a"}) list.Add(File(line));
-    list.SetSorted(false);
+    list.Sort();
+    EXPECT_TRUE(list.Sorted());
+    view.events.clear();
     EXPECT_EQ(list.Add(File("b")), 2u);
 
+    EXPECT_FALSE(list.Sorted());
     EXPECT_EQ(Lines(list), (LineTexts{"a", "c", "b"}));
-    EXPECT_EQ(list.FindExact("B"), 2);
-    EXPECT_EQ(list.FindExact("C"), 1);
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(PositionOf("B"), 2);
+    EXPECT_EQ(PositionOf("C"), 1);
 
     // Sorted again: the view learns where each line went from where it stood, not from the
     // order the lines were added in.
-    view.events.clear();
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), (LineTexts{"a", "b", "c"}));
     EXPECT_EQ(view.events, (Events{"reordered"}));
     EXPECT_EQ(view.newPositions, (std::vector<std::uint32_t>{0, 2, 1}));
-    EXPECT_EQ(list.FindExact("C"), 2);
+    EXPECT_EQ(PositionOf("C"), 2);
 }
 
 TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
@@ -191,12 +110,12 @@ TEST_F(ResultListTest, ClearEmptiesTheListAndItsIndex) {
     list.Clear();
 
     EXPECT_EQ(list.Count(), 0u);
-    EXPECT_EQ(list.FindExact("a"), -1);
+    EXPECT_EQ(PositionOf("a"), -1);
     EXPECT_EQ(view.events, (Events{"cleared"}));
 
     EXPECT_EQ(list.Add(File("b")), 0u);
-    EXPECT_EQ(list.FindExact("B"), 0);
-    EXPECT_EQ(list.FindExact("a"), -1);
+    EXPECT_EQ(PositionOf("B"), 0);
+    EXPECT_EQ(PositionOf("a"), -1);
 }
 
 // The list keeps its lines' text end to end in blocks of its own: every line must come
@@ -212,7 +131,7 @@ TEST_F(ResultListTest, KeepsEveryLineWholeAcrossItsTextBlocks) {
         SCOPED_TRACE(round == 0 ? "first filling" : "after clearing");
         std::vector<std::string_view> first;
         for (std::size_t i = 0; i < 3000; ++i) {
-            ResultFile file = File(lineOf(i));
+            FoundFile file = File(lineOf(i));
             file.pathStart = i % 2 == 0 ? file.line.size() / 2 : std::string::npos;
             list.Add(std::move(file));
             first.push_back(list.At(i).line);
@@ -227,8 +146,8 @@ TEST_F(ResultListTest, KeepsEveryLineWholeAcrossItsTextBlocks) {
     }
 }
 
-TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {
-    EXPECT_EQ(list.FindExact("anything"), -1);  // empty list
+TEST_F(ResultListTest, FindDuplicateMatchesWholeLineIgnoringCase) {
+    EXPECT_EQ(PositionOf("anything"), -1);  // empty list
     list.Add(File("C:\\Work\\Plan.jww"));
     list.Add(File("C:\\Work\\\x82\x60.jww"));  // Ａ.jww
 
@@ -247,59 +166,58 @@ TEST_F(ResultListTest, FindExactMatchesWholeLineIgnoringCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.query));
-        EXPECT_EQ(list.FindExact(c.query), c.expected);
+        EXPECT_EQ(PositionOf(std::string(c.query)), c.expected);
     }
 }
 
-TEST_F(ResultListTest, FindExactFollowsLinesWhenSortingMovesThem) {
+TEST_F(ResultListTest, FindDuplicateFollowsLinesWhenSortingMovesThem) {
     for (const char* line : {"d", "c", "b", "a"}) list.Add(File(line));
-    list.SetSorted(true);
+    list.Sort();
     for (const char* line : {"a", "b", "c", "d"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(list.At(static_cast<std::size_t>(list.FindExact(line))).line, line);
+        EXPECT_EQ(list.At(static_cast<std::size_t>(PositionOf(line))).line, line);
     }
-    EXPECT_EQ(list.FindExact("A"), 0);
-    EXPECT_EQ(list.FindExact("D"), 3);
+    EXPECT_EQ(PositionOf("A"), 0);
+    EXPECT_EQ(PositionOf("D"), 3);
 
-    // An insert in sorted mode moves every later line down one.
+    // A line added after the sort goes to the end; the others stay where they are.
     list.Add(File("bb"));
-    EXPECT_EQ(list.FindExact("bb"), 2);
-    EXPECT_EQ(list.FindExact("c"), 3);
-    EXPECT_EQ(list.FindExact("d"), 4);
+    EXPECT_EQ(PositionOf("bb"), 4);
+    EXPECT_EQ(PositionOf("c"), 2);
 }
 
-TEST_F(ResultListTest, FindExactAfterManyAddsGrowTheIndex) {
+TEST_F(ResultListTest, FindDuplicateAfterManyAddsGrowTheIndex) {
     list.SetView(nullptr);
     constexpr int kLines = 10000;
     for (int i = 0; i < kLines; ++i) list.Add(File("C:\\Work\\plan" + std::to_string(i) + ".jww"));
 
     ASSERT_EQ(list.Count(), static_cast<std::size_t>(kLines));
     for (int i = 0; i < kLines; ++i) {
-        ASSERT_EQ(list.FindExact("c:\\WORK\\PLAN" + std::to_string(i) + ".JWW"), i);
+        ASSERT_EQ(PositionOf("c:\\WORK\\PLAN" + std::to_string(i) + ".JWW"), i);
     }
-    EXPECT_EQ(list.FindExact("C:\\Work\\plan10000.jww"), -1);
+    EXPECT_EQ(PositionOf("C:\\Work\\plan10000.jww"), -1);
 
-    list.SetSorted(true);
+    list.Sort();
     for (int i : {0, 1, 4999, 9999}) {
         SCOPED_TRACE(i);
         const std::string line = "C:\\Work\\plan" + std::to_string(i) + ".jww";
-        const std::ptrdiff_t position = list.FindExact(line);
+        const std::ptrdiff_t position = PositionOf(line);
         ASSERT_GE(position, 0);
         EXPECT_EQ(list.At(static_cast<std::size_t>(position)).line, line);
     }
 }
 
-TEST_F(ResultListTest, FindExactGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
+TEST_F(ResultListTest, FindDuplicateGivesTheFirstOfEqualLinesAfterTheIndexGrows) {
     list.Add(File("C:\\Work\\Plan.jww"));
     list.Add(File("c:\\work\\plan.JWW"));
-    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+    EXPECT_EQ(PositionOf("C:\\WORK\\PLAN.JWW"), 0);
 
     for (int i = 0; i < 500; ++i) list.Add(File("other" + std::to_string(i)));
-    EXPECT_EQ(list.FindExact("C:\\WORK\\PLAN.JWW"), 0);
+    EXPECT_EQ(PositionOf("C:\\WORK\\PLAN.JWW"), 0);
 }
 
-ResultFile FileWithPath(std::string line, std::u16string widePath) {
-    ResultFile file = File(std::move(line));
+FoundFile FileWithPath(std::string line, std::u16string widePath) {
+    FoundFile file = File(std::move(line));
     file.widePath = std::move(widePath);
     return file;
 }
@@ -314,7 +232,7 @@ TEST_F(ResultListTest, FindDuplicateKnowsLinesThatCannotNameTheirFileByTheirReal
 
     struct Case {
         const char* what;
-        ResultFile file;
+        FoundFile file;
         std::ptrdiff_t expected;
     };
     const Case cases[] = {
@@ -331,7 +249,7 @@ TEST_F(ResultListTest, FindDuplicateKnowsLinesThatCannotNameTheirFileByTheirReal
         SCOPED_TRACE(c.what);
         EXPECT_EQ(list.FindDuplicate(c.file), c.expected);
     }
-    EXPECT_EQ(list.FindExact(line), -1) << "FindExact looks at lines that name their files";
+    EXPECT_EQ(PositionOf(line), -1) << "a line that names its file is no line that cannot";
 }
 
 // A folder of names with no code page 932 form, all written at the same moment, gives as
@@ -350,100 +268,6 @@ TEST_F(ResultListTest, ManyEqualLinesOfDifferentFilesAreKeptAndFound) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list.FindDuplicate(FileWithPath(line, path(i))), i);
     }
-}
-
-TEST_F(ResultListTest, SortsResultLinesOldestFirstThenByCollation) {
-    const LocalStamp march{2004, 3, 9, 7, 5, 2};
-    const LocalStamp december{2003, 12, 1, 18, 30, 0};
-    const std::string b = BuildResultLine(march, {}, "b.jww", "C:\\Work\\");
-    const std::string a = BuildResultLine(december, {}, "a.jww", "C:\\Work\\");
-    const std::string upperA = BuildResultLine(march, {}, "A.jww", "D:\\Other\\");
-
-    for (const std::string& line : {b, a, upperA}) list.Add(File(line));
-    list.SetSorted(true);
-    EXPECT_EQ(Lines(list), (LineTexts{a, upperA, b}));
-
-    // The same lines added while sorted land in the same order.
-    ResultList sorted{collation};
-    sorted.SetSorted(true);
-    for (const std::string& line : {b, a, upperA}) sorted.Add(File(line));
-    EXPECT_EQ(Lines(sorted), (LineTexts{a, upperA, b}));
-}
-
-// A line whose time could not be shown is no date: it comes before every real one, the
-// oldest a file system can hold included, in both sorts; such lines among themselves by
-// the collation.
-TEST_F(ResultListTest, LinesWithoutAStampComeBeforeAllOthers) {
-    const std::string oldest = BuildResultLine(LocalStamp{1601, 1, 1, 9, 0, 0}, {}, "a.jww", "C:\\");
-    const std::string later = BuildResultLine(LocalStamp{2004, 3, 9, 7, 5, 2}, {}, "0.jww", "C:\\");
-    const std::string unknownB = BuildResultLine(std::nullopt, {}, "b.jww", "C:\\");
-    const std::string unknownA = BuildResultLine(std::nullopt, {}, "A.jww", "C:\\");
-    const LineTexts added{later, unknownB, oldest, unknownA};
-    const LineTexts expected{unknownA, unknownB, oldest, later};
-
-    for (const std::string& line : added) list.Add(File(line));
-    list.SetSorted(true);
-    EXPECT_EQ(Lines(list), expected);
-
-    ResultList sorted{collation};
-    sorted.SetSorted(true);
-    for (const std::string& line : added) sorted.Add(File(line));
-    EXPECT_EQ(Lines(sorted), expected);
-    EXPECT_LT(CompareResultLines(unknownB, oldest, collation), 0);
-    EXPECT_GT(CompareResultLines(oldest, unknownA, collation), 0);
-}
-
-// Counts what the sort asks of the collation.
-class CountingCollation : public LineCollation {
-public:
-    int Compare(std::string_view a, std::string_view b) const override {
-        ++comparisons;
-        return folding.Compare(a, b);
-    }
-    void AppendSortKey(std::string_view line, std::string& key) const override {
-        ++keys;
-        keyed.emplace_back(line);
-        folding.AppendSortKey(line, key);
-    }
-
-    FoldingCollation folding;
-    mutable int comparisons = 0;
-    mutable int keys = 0;
-    mutable std::vector<std::string> keyed;
-};
-
-// The order of comparing whole lines pair by pair, equal lines in the order added.
-LineTexts PairwiseOrder(LineTexts lines, const LineCollation& collation) {
-    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
-        return CompareResultLines(a, b, collation) < 0;
-    });
-    return lines;
-}
-
-TEST(ResultListSortTest, LinesOfEqualStampsAreOrderedByOneKeyEachWithoutComparisons) {
-    CountingCollation collation;
-    ResultList list{collation};
-    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
-    const LocalStamp alone{2003, 12, 1, 18, 30, 0};
-    const LocalStamp older{1999, 6, 5, 4, 3, 2};
-    LineTexts added;
-    // Names in several letter cases, some equal but for case, under two folders; one line
-    // whose stamp no other line has.
-    for (const char* name : {"b.jww", "A.jww", "c.jww", "a.jww", "B.JWW", "ab.jww", "A.JWW"})
-        for (const char* folder : {"D:\\Other\\", "C:\\Work\\"})
-            added.push_back(BuildResultLine(shared, {}, name, folder));
-    added.push_back(BuildResultLine(alone, {}, "z.jww", "C:\\"));
-    added.push_back(BuildResultLine(older, {}, "y.jww", "C:\\"));
-    added.push_back(BuildResultLine(older, {}, "X.jww", "C:\\"));
-    for (const std::string& line : added) list.Add(File(line));
-
-    list.SetSorted(true);
-
-    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation.folding));
-    EXPECT_EQ(collation.comparisons, 0);
-    EXPECT_EQ(collation.keys, static_cast<int>(added.size()) - 1) << "one key for each line of a shared stamp";
-    EXPECT_EQ(std::count(collation.keyed.begin(), collation.keyed.end(), added[14]), 0)
-        << "the line whose stamp no other has needs no key";
 }
 
 // Twenty thousand lines, every tenth with a stamp of its own, the rest sharing one, in no order.
@@ -472,7 +296,7 @@ TEST(ResultListSortTest, AnOrderMadeAsideAndTakenIsWhatSortingInPlaceGives) {
         inPlace.Add(File(line));
         aside.Add(File(line));
     }
-    inPlace.SetSorted(true);
+    inPlace.Sort();
 
     int steps = 0;
     bool linesStood = true;
@@ -493,10 +317,7 @@ TEST(ResultListSortTest, AnOrderMadeAsideAndTakenIsWhatSortingInPlaceGives) {
     EXPECT_EQ(Lines(aside), Lines(inPlace));
     EXPECT_EQ(asideView.events, (Events{"reordered"}));
     EXPECT_EQ(asideView.newPositions, inPlaceView.newPositions);
-    EXPECT_EQ(aside.FindExact(added[5]), inPlace.FindExact(added[5]));
-    // Lines added from now on go to their sorted places in both alike.
-    const std::string late = BuildResultLine(LocalStamp{2005, 6, 1, 0, 0, 0}, {}, "late.jww", "C:\\");
-    EXPECT_EQ(aside.Add(File(late)), inPlace.Add(File(late)));
+    EXPECT_EQ(aside.FindDuplicate(File(added[5])), inPlace.FindDuplicate(File(added[5])));
 }
 
 // A search that must end at once (the window closes) throws from the step: the sort ends
@@ -529,308 +350,8 @@ TEST(ResultListSortTest, AStepThatThrowsEndsTheSortAndLeavesTheListAsItWas) {
     EXPECT_EQ(list.Add(File("unstamped")), added.size()) << "appended, as before the sort";
     LineTexts all = added;
     all.push_back("unstamped");
-    list.SetSorted(true);
+    list.Sort();
     EXPECT_EQ(Lines(list), PairwiseOrder(all, collation));
-}
-
-TEST(CollationSortTest, ManyLinesSortedInPiecesAndMergedKeepThePairwiseOrder) {
-    CountingCollation collation;
-    LineTexts lines;
-    for (int i = 0; i < 3000; ++i) {
-        // Few distinct texts in several letter cases: many lines equal under the collation.
-        std::string word = std::to_string((i * 37) % 101);
-        lines.push_back(CaseForm("plan" + word + "x", static_cast<unsigned>(i)));
-    }
-    std::vector<std::uint32_t> elements(lines.size());
-    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
-    int steps = 0;
-    const CollationSortSteps sortSteps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [&] { ++steps; }};
-
-    // A budget of a few hundred bytes: pieces of some forty lines, merged.
-    SortByCollation(elements, collation, sortSteps, 300);
-
-    LineTexts sorted;
-    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
-    LineTexts expected = lines;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](const std::string& a, const std::string& b) { return collation.folding.Compare(a, b) < 0; });
-    EXPECT_EQ(sorted, expected);
-    EXPECT_LE(collation.keys, 2 * static_cast<int>(lines.size())) << "a key at most twice per line";
-    EXPECT_GT(collation.keys, static_cast<int>(lines.size())) << "the pieces were merged";
-    EXPECT_EQ(collation.comparisons, 0);
-    EXPECT_GE(steps, collation.keys);
-}
-
-// Two levels, as a word sort has them: letters regardless of case, hyphens left out, and
-// blanks weighed above every letter, so that a line whose name begins another's name may
-// sort after it; then the bytes as they are. Counts the whole keys it makes.
-class TwoLevelCollation : public LineCollation {
-public:
-    int Compare(std::string_view a, std::string_view b) const override {
-        std::string x, y;
-        Key(a, x);
-        Key(b, y);
-        return x.compare(y);
-    }
-    void AppendSortKey(std::string_view line, std::string& key) const override {
-        keyed.emplace_back(line);
-        Key(line, key);
-    }
-    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override { Weights(text, weights); }
-
-    mutable std::vector<std::string> keyed;
-
-private:
-    static void Weights(std::string_view text, std::string& weights) {
-        for (char c : text)
-            if (c == ' ') weights += '\x7F';
-            else if (c != '-') weights += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    static void Key(std::string_view line, std::string& key) {
-        Weights(line, key);
-        key += '\x01';
-        key.append(line);
-    }
-};
-
-TEST(ResultListSortTest, LinesOfOneStampToldApartByStampAndNameNeedNoWholeKey) {
-    TwoLevelCollation collation;
-    ResultList list{collation};
-    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
-    // Names alike but for case or hyphens, which only whole keys order; a name that begins
-    // another; names alike beyond the first bytes of weights that are kept; one name in
-    // two folders; and names that stand alone.
-    const std::string longStart(40, 'k');
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"plan.jww", "C:\\b\\"},      {"PLAN.jww", "C:\\a\\"},  {"pl-an.jww", "C:\\a\\"},
-        {"plan.jww", "C:\\a\\"},      {"plan.jwwx.jww", "C:\\"},  {"zeta.jww", "C:\\"},
-        {longStart + "2.jww", "C:\\"}, {longStart + "1.jww", "C:\\"}, {"alpha.jww", "D:\\"},
-        {"beta-2.jww", "C:\\"},         {"beta.jww", "C:\\"},       {"Beta.jww", "E:\\x\\"},
-    };
-    LineTexts added;
-    for (const auto& [name, folder] : files) {
-        added.push_back(BuildResultLine(shared, {}, name, folder));
-        ResultFile file = File(added.back());
-        file.pathStart = added.back().size() - folder.size() - name.size();
-        list.Add(std::move(file));
-    }
-    // A line of another stamp, before them all.
-    added.push_back(BuildResultLine(LocalStamp{2001, 1, 1, 0, 0, 0}, {}, "old.jww", "C:\\"));
-    list.Add(File(added.back()));
-
-    list.SetSorted(true);
-
-    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
-    auto keyed = [&](const std::string& name) {
-        return std::count_if(collation.keyed.begin(), collation.keyed.end(), [&](const std::string& line) {
-            return line.find(" " + name) != std::string::npos;
-        });
-    };
-    for (const char* alone : {"zeta.jww", "alpha.jww"}) EXPECT_EQ(keyed(alone), 0) << alone;
-    for (const std::string& alike : {std::string("plan.jww"), std::string("pl-an.jww"), longStart + "1.jww"})
-        EXPECT_GE(keyed(alike), 1) << alike;
-    EXPECT_LT(collation.keyed.size(), files.size()) << "whole keys only where the leading weights cannot decide";
-}
-
-// The two-level collation, counting the primary weights it is asked for (from two threads
-// when a sort has a helper).
-class WeighingCollation : public TwoLevelCollation {
-public:
-    void AppendPrimaryWeights(std::string_view text, std::string& weights) const override {
-        ++weighed;
-        TwoLevelCollation::AppendPrimaryWeights(text, weights);
-    }
-    mutable std::atomic<int> weighed = 0;
-};
-
-// Random lines under a few stamps, each line of a stamp after the first its own name.
-LineTexts RandomLinesOfFewStamps(int count, unsigned seed) {
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    const LocalStamp stamps[] = {{2010, 1, 1, 0, 0, 0}, {2011, 5, 6, 7, 8, 9}, {2009, 12, 31, 23, 59, 59}};
-    const std::string pieces[] = {"a", "B", "-", ".jww", std::string(20, 'c'), "z"};
-    LineTexts lines;
-    for (int i = 0; i < count; ++i) {
-        std::string name;
-        for (unsigned length = 1 + next() % 5; length > 0; --length) name += pieces[next() % 6];
-        name += ".jww";
-        lines.push_back(BuildResultLine(stamps[next() % 3], {}, name, next() % 2 ? "C:\\a\\" : "D:\\"));
-    }
-    return lines;
-}
-
-TEST(ResultListSortTest, WeightsMadeWhileLinesAreAddedLeaveTheSortOnlyEachStampsFirstLine) {
-    WeighingCollation collation;
-    ResultList list{collation};
-    const LineTexts added = RandomLinesOfFewStamps(3000, 777);
-    for (const std::string& line : added) list.Add(File(line));
-    collation.weighed = 0;
-
-    list.SetSorted(true);
-
-    // Each of the three stamps: its first line, and the weights its lines share.
-    EXPECT_EQ(collation.weighed, 6);
-    EXPECT_EQ(Lines(list), PairwiseOrder(added, collation));
-}
-
-TEST(LeadWeightsAheadTest, MakesWhatTheSortWouldMakeForLinesWhoseStampCameBefore) {
-    TwoLevelCollation collation;
-    LeadWeightsAhead ahead{collation, 3};
-    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
-    const std::string longName = std::string(40, 'q') + ".jww";
-    const LineTexts lines = {
-        BuildResultLine(shared, {}, "first.jww", "C:\\"),              // the stamp's first line
-        BuildResultLine(LocalStamp{2001, 2, 3, 4, 5, 6}, {}, "alone.jww", "C:\\"),  // a stamp of its own
-        BuildResultLine(shared, {}, "Second-One.jww", "C:\\"),
-        "not a result line of the built form",
-        BuildResultLine(shared, {}, longName, "C:\\"),                 // weights beyond those kept
-        BuildResultLine(shared, {}, "third.jww", "C:\\"),
-        BuildResultLine(shared, {}, "fourth.jww", "C:\\"),             // past the most lines made
-    };
-    for (std::uint32_t number = 0; number < lines.size(); ++number)
-        ahead.LineAdded(number, lines[number], 0);
-
-    auto sortWouldMake = [&](const std::string& line) {
-        std::string whole, stamp;
-        collation.AppendPrimaryWeights(LeadingPartOfLine(line, 0), whole);
-        collation.AppendPrimaryWeights(std::string_view(line).substr(0, kStampAndDashLength), stamp);
-        return whole.substr(stamp.size(), kLeadWeightBytes);
-    };
-    for (std::uint32_t number : {0u, 1u, 3u, 6u}) EXPECT_FALSE(ahead.Of(number).has_value()) << number;
-    for (std::uint32_t number : {2u, 4u, 5u}) {
-        ASSERT_TRUE(ahead.Of(number).has_value()) << number;
-        EXPECT_EQ(*ahead.Of(number), sortWouldMake(lines[number])) << number;
-    }
-    EXPECT_EQ(ahead.Of(4)->size(), kLeadWeightBytes);
-
-    ahead.Clear();
-    EXPECT_FALSE(ahead.Of(2).has_value());
-}
-
-TEST(CollationSortTest, LeadingWeightsOrderAsWholeKeysForAnyNamesAndFolders) {
-    // Random names of a few pieces (letters in either case, hyphens, a second extension, a
-    // long run of one letter) in a few folders: many names are alike but for a hyphen or
-    // case, begin others, or are alike beyond the weights kept, so runs of every shape
-    // come about.
-    TwoLevelCollation collation;
-    const LocalStamp shared{2010, 1, 1, 0, 0, 0};
-    LineTexts lines;
-    std::vector<std::size_t> pathStarts;
-    unsigned seed = 12345;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    const char letters[] = "aAbB-";
-    const std::string pieces[] = {"a", "A", "b", "-", ".jww", std::string(20, 'a')};
-    for (int i = 0; i < 3000; ++i) {
-        std::string name;
-        for (unsigned length = 1 + next() % 6; length > 0; --length) name += pieces[next() % 6];
-        name += ".jww";
-        std::string folder = std::string("C:\\") + letters[next() % 4] + "\\";
-        lines.push_back(BuildResultLine(shared, {}, name, folder));
-        pathStarts.push_back(lines.back().size() - folder.size() - name.size());
-    }
-    std::vector<std::uint32_t> elements(lines.size());
-    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
-    CollationSortSteps steps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [] {}};
-    steps.leadOf = [&](std::uint32_t i) { return LeadingPartOfLine(lines[i], pathStarts[i]); };
-    steps.sharedLength = kStampAndDashLength;
-
-    SortByCollation(elements, collation, steps, 2000);
-
-    LineTexts sorted;
-    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
-    EXPECT_EQ(sorted, PairwiseOrder(lines, collation));
-}
-
-TEST(CollationSortTest, AStepThatThrowsEndsTheSortWithItsHelperStoppedAndJoined) {
-    // Enough lines for a helper thread to make half the leading weights; the window's
-    // turn fails part-way through the other half.
-    TwoLevelCollation collation;
-    LineTexts lines;
-    std::vector<std::size_t> pathStarts;
-    for (int i = 0; i < 6000; ++i) {
-        std::string name = "n" + std::to_string((i * 7919) % 6000) + ".jww";
-        lines.push_back(BuildResultLine(LocalStamp{2010, 1, 1, 0, 0, 0}, {}, name, "C:\\"));
-        pathStarts.push_back(lines.back().size() - 3 - name.size());
-    }
-    std::vector<std::uint32_t> elements(lines.size());
-    for (std::uint32_t i = 0; i < elements.size(); ++i) elements[i] = i;
-    int turns = 0;
-    CollationSortSteps steps{[&](std::uint32_t i) { return std::string_view(lines[i]); }, [&] {
-                                 if (++turns == 500) throw std::runtime_error("the window failed");
-                             }};
-    steps.leadOf = [&](std::uint32_t i) { return LeadingPartOfLine(lines[i], pathStarts[i]); };
-    steps.sharedLength = kStampAndDashLength;
-
-    EXPECT_THROW(SortByCollation(elements, collation, steps), std::runtime_error);
-    EXPECT_EQ(turns, 500);
-
-    // The same lines sort whole afterwards: nothing was left running over them.
-    steps.step = [] {};
-    SortByCollation(elements, collation, steps);
-    LineTexts sorted;
-    for (std::uint32_t i : elements) sorted.push_back(lines[i]);
-    EXPECT_EQ(sorted, PairwiseOrder(lines, collation));
-}
-
-TEST(LeadingPartOfLineTest, IsTheStampDashAndNameOfABuiltLineAndElseTheWholeLine) {
-    const LocalStamp stamp{2010, 1, 1, 0, 0, 0};
-    const std::string longName(70, 'n');
-    struct Case {
-        std::string name, folder;
-    };
-    // A name whose last byte of a double-byte character is a backslash byte (0x5C).
-    const std::string table = "\x95\x5C.jww";
-    for (const Case& c : {Case{"a.jww", "C:\\"}, Case{longName + ".jww", "C:\\x\\"}, Case{table, "C:\\y\\"}}) {
-        std::string line = BuildResultLine(stamp, {}, c.name, c.folder);
-        std::size_t pathStart = line.size() - c.folder.size() - c.name.size();
-        EXPECT_EQ(LeadingPartOfLine(line, pathStart), line.substr(0, kStampAndDashLength + c.name.size())) << c.name;
-    }
-    const std::string odd = "not a result line at all";
-    EXPECT_EQ(LeadingPartOfLine(odd, 0), odd);
-    std::string built = BuildResultLine(stamp, {}, "a.jww", "C:\\");
-    EXPECT_EQ(LeadingPartOfLine(built, built.size() + 1), built) << "a path start past the end";
-}
-
-int Sign(int value) { return (value > 0) - (value < 0); }
-
-TEST(CompareResultLinesTest, StampDigitsDecideWhenLayoutsMatch) {
-    // The reversed collation puts "2003..." after "2004...": wherever the result says
-    // otherwise, the stamp digits decided.
-    ReversedCollation reversed;
-    struct Case {
-        const char* label;
-        std::string a, b;
-        int expectedSign;
-    };
-    const LocalStamp older{2003, 12, 1, 18, 30, 0};
-    const LocalStamp newer{2004, 3, 9, 7, 5, 2};
-    const LocalStamp secondLater{2004, 3, 9, 7, 5, 4};
-    const DateTimeSeparators slash{'/', ':'};
-    const DateTimeSeparators dash{'-', ':'};
-    const Case cases[] = {
-        {"older date first", BuildResultLine(older, slash, "b.jww", "C:\\"),
-         BuildResultLine(newer, slash, "a.jww", "C:\\"), -1},
-        {"newer date last", BuildResultLine(newer, slash, "a.jww", "C:\\"),
-         BuildResultLine(older, slash, "b.jww", "C:\\"), 1},
-        {"seconds count", BuildResultLine(newer, dash, "a.jww", "C:\\"),
-         BuildResultLine(secondLater, dash, "b.jww", "C:\\"), -1},
-        {"same stamp falls back to collation", BuildResultLine(newer, slash, "a.jww", "C:\\"),
-         BuildResultLine(newer, slash, "b.jww", "C:\\"), 1},
-        {"different date separators fall back to collation", BuildResultLine(older, slash, "a.jww", "C:\\"),
-         BuildResultLine(newer, dash, "a.jww", "C:\\"), 1},
-        {"different time separators fall back to collation",
-         BuildResultLine(older, {'/', '.'}, "a.jww", "C:\\"), BuildResultLine(newer, slash, "a.jww", "C:\\"), 1},
-        {"line without a stamp falls back to collation", "2003 plan", BuildResultLine(newer, slash, "a.jww", "C:\\"),
-         1},
-        {"short lines fall back to collation", "2003", "2004", 1},
-        {"different byte between date and time falls back to collation", "2003/12/01T18:30:00 a",
-         BuildResultLine(newer, slash, "a.jww", "C:\\"), 1},
-        {"identical lines", BuildResultLine(newer, slash, "a.jww", "C:\\"),
-         BuildResultLine(newer, slash, "a.jww", "C:\\"), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(Sign(CompareResultLines(c.a, c.b, reversed)), c.expectedSign);
-    }
 }
 
 }  // namespace

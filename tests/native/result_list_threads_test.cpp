@@ -37,9 +37,9 @@ struct MadeLine {
     std::u16string widePath;
 };
 MadeLine LineMadeFrom(std::size_t p) {
-    const std::size_t s = SortedPlaceOf(p);
-    const LocalStamp stamp{2000 + static_cast<int>(s / (24 * 28 * 12)), 1 + static_cast<int>(s / (24 * 28) % 12),
-                           1 + static_cast<int>(s / 24 % 28), static_cast<int>(s % 24), 0, 0};
+    const std::size_t place = SortedPlaceOf(p);
+    const LocalStamp stamp{2000 + static_cast<int>(place / (24 * 28 * 12)), 1 + static_cast<int>(place / (24 * 28) % 12),
+                           1 + static_cast<int>(place / 24 % 28), static_cast<int>(place % 24), 0, 0};
     const std::string name = "n" + std::to_string(p) + ".jww";
     MadeLine made{BuildResultLine(stamp, {}, name, kFolder), 0, {}};
     made.pathStart = made.line.size() - kFolder.size() - name.size();

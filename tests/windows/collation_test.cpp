@@ -12,6 +12,7 @@
 #include "results/collation_win.h"
 #include "results/result_line.h"
 #include "results/result_list.h"
+#include "results/result_order.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ TEST(WindowsCollationTest, LinesOfOneStampSortAsTheComparisonOrdersThemPairByPai
     ResultList list{collation};
     std::vector<std::string> added;
     for (const auto& [name, folder] : files) {
-        ResultFile file;
+        FoundFile file;
         file.line = BuildResultLine(stamp, {}, name, folder);
         file.pathStart = file.line.size() - folder.size() - name.size();
         added.push_back(file.line);
         list.Add(std::move(file));
     }
-    list.SetSorted(true);
+    list.Sort();
 
     std::vector<std::string> expected = added;
     std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {

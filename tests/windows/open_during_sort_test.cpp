@@ -13,10 +13,8 @@
 
 #include "app/form_texts.h"
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
 #include "key_input.h"
 #include "remote_window.h"
-#include "results/result_line.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
 #include "temp_folder.h"
@@ -93,12 +91,12 @@ std::wstring LineShown(HWND list, int position) {
     return text;
 }
 
-// The path after a line's separator.
+// The path after a line's separator " ━━ ".
 std::optional<std::wstring> PathShownIn(const std::wstring& line) {
-    const std::string text = NarrowToCp932(line);
-    const std::size_t start = PathStartOfLine(text);
-    if (start == std::string::npos) return std::nullopt;
-    return WidenCp932(std::string_view(text).substr(start));
+    const std::wstring_view separator = L" \u2501\u2501 ";
+    const std::size_t at = line.find(separator);
+    if (at == std::wstring::npos) return std::nullopt;
+    return line.substr(at + separator.size());
 }
 
 TEST(OpenDuringSort, ADoubleClickOpensTheLineUnderThePointerWhileTheResultsAreSorted) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,13 @@ const std::string kHeader = "\xEF\xBB\xBF\"日付\",\"時刻\",\"名前\",\"フ�
 class SavedListTest : public ::testing::Test {
 protected:
     SavedListTest() {
-        results_.SetSorted(true);
         int year = 2001;
         for (const char* name : {"c.jww", "a.jww", "b.jww"}) {
             std::string line = BuildResultLine(LocalStamp{year--, 2, 3, 4, 5, 6}, {'/', ':'}, name, "C:\\x\\");
-            const std::size_t pathStart = PathStartOfLine(line);
+            const std::size_t pathStart = line.size() - std::strlen("C:\\x\\") - std::strlen(name);
             results_.Add({std::move(line), pathStart, {}});
         }
+        results_.Sort();
     }
     static std::string Row(const char* date, const char* name) {
         return std::string("\"") + date + "\",\"04:05:06\",\"" + name + "\",\"C:\\x\",\"C:\\x\\" + name + "\"\r\n";
@@ -115,7 +116,7 @@ TEST(SavedListPaths, APathThatABoxGaveRelativeOrWithSlashesIsSavedFull) {
     ResultList results(collation);
     for (const char* boxFolder : {"-old\\", "C:/x/"}) {
         std::string line = BuildResultLine(LocalStamp{2001, 2, 3, 4, 5, 6}, {'/', ':'}, "a.jww", boxFolder);
-        const std::size_t pathStart = PathStartOfLine(line);
+        const std::size_t pathStart = line.size() - std::strlen(boxFolder) - std::strlen("a.jww");
         results.Add({std::move(line), pathStart, {}});
     }
     wchar_t before[MAX_PATH] = {};

@@ -155,7 +155,7 @@ TEST(WindowsCollation, OrdersLinesRegardlessOfCaseByTheUsersLocale) {
     std::string upperA = BuildResultLine(later, separators, "A.jww", "C:\\Y\\");
     ResultList list(collation);
     for (const std::string& line : {b, a2003, upperA}) list.Add({line, 0, {}});
-    list.SetSorted(true);
+    list.Sort();
     ASSERT_EQ(list.Count(), 3u);
     EXPECT_EQ(list.At(0).line, a2003);
     EXPECT_EQ(list.At(1).line, upperA);

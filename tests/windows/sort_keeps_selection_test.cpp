@@ -16,7 +16,6 @@
 #include "base/cp932_convert_win.h"
 #include "bench/stalling_platform.h"
 #include "remote_window.h"
-#include "results/result_line.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
 #include "temp_folder.h"
@@ -68,6 +67,12 @@ std::wstring ClipboardText() {
 
 // kTopFiles drawings at the top, newest first in the order of their names, so that the sort
 // turns them round; and b\b.jww in the folder that the tests hold.
+// The path after a line's separator " ━━ ".
+std::wstring PathShownIn(const std::wstring& line) {
+    const std::wstring_view separator = L" \u2501\u2501 ";
+    return line.substr(line.find(separator) + separator.size());
+}
+
 void MakeTopFolderAndHeldFolder(TempFolder& tree) {
     for (int i = 0; i < kTopFiles; ++i) {
         const std::wstring file = tree.MakeFile(L"f" + std::to_wstring(100 + i) + L".jww");
@@ -117,14 +122,12 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
     form.Actions().CopySelectedPaths();
     std::wstring expected;
     for (std::size_t position : form.ResultLines().SelectedPositions()) {
-        const std::string line = NarrowToCp932(remote::ListLine(list, static_cast<int>(position)));
         if (!expected.empty()) expected += L"\r\n";
-        expected += WidenCp932(std::string_view(line).substr(PathStartOfLine(line)));
+        expected += PathShownIn(remote::ListLine(list, static_cast<int>(position)));
     }
     EXPECT_EQ(ClipboardText(), expected);
     for (const std::wstring& line : selecting.chosen) {
-        const std::string text = NarrowToCp932(line);
-        EXPECT_NE(ClipboardText().find(WidenCp932(std::string_view(text).substr(PathStartOfLine(text)))), std::wstring::npos)
+        EXPECT_NE(ClipboardText().find(PathShownIn(line)), std::wstring::npos)
             << "a chosen file is missing from the copy";
     }
 }
@@ -198,8 +201,7 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
 
     EXPECT_TRUE(state.searchEnded) << "the held folder was not released during the menu";
     EXPECT_EQ(state.lineAtEnd, lineAtMenu) << "the sorted order came under the menu";
-    const std::string text = NarrowToCp932(lineAtMenu);
-    EXPECT_EQ(opened, (std::vector<std::wstring>{WidenCp932(std::string_view(text).substr(PathStartOfLine(text)))}))
+    EXPECT_EQ(opened, (std::vector<std::wstring>{PathShownIn(lineAtMenu)}))
         << "the menu's Open opened another file than its line's";
     EXPECT_EQ(form.StatusLine().SimpleText(), kFinishedText);
     EXPECT_NE(remote::ListLine(list, kRow), lineAtMenu) << "the list was sorted once the menu had gone";

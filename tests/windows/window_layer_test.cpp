@@ -176,19 +176,16 @@ TEST_F(WindowLayerTest, TheListShowsTheResultListAndItsSelectionFollowsItsLines)
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"c", L"a", L"表", L"b"}));
     remote::SelectListLine(list.Handle(), 1);
 
-    results.SetSorted(true);
+    results.Sort();
     EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"b", L"c", L"表"}));
     EXPECT_EQ(list.Selected(), 0) << "the selection stays on its line, not on its number";
 
-    results.Add({"ab", 0, u""});
-    EXPECT_EQ(lines(), (std::vector<std::wstring>{L"a", L"ab", L"b", L"c", L"表"})) << "sorted lines go in at their place";
     results.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Selected(), -1);
 
     // Once the view is full, lines below it wait for the next hand-over: a search pays no
     // redraw of the scroll bar for each.
-    results.SetSorted(false);
     for (int i = 0; i < 30; ++i) results.Add({"line " + std::to_string(i), 0, u""});
     list.LineAppended();
     EXPECT_EQ(list.Count(), 30);
@@ -242,7 +239,7 @@ TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsS
     select(189, LVIS_SELECTED | LVIS_FOCUSED);
     SendMessageW(list.Handle(), LVM_SETSELECTIONMARK, 0, 3);
 
-    results.SetSorted(true);
+    results.Sort();
 
     std::vector<std::wstring> selected;
     for (std::size_t position : list.SelectedPositions()) selected.push_back(remote::ListLine(list.Handle(), static_cast<int>(position)));
@@ -252,9 +249,8 @@ TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsS
               L"196");
 
     // Every line selected stays so.
-    results.SetSorted(false);
     list.SelectAll();
-    results.SetSorted(true);
+    results.Sort();
     EXPECT_EQ(list.SelectedCount(), static_cast<std::size_t>(kLines));
 }
 
@@ -280,7 +276,7 @@ TEST_F(WindowLayerTest, ADoubleClickAcrossTheSortOpensNothingAndOneAfterItOpensI
     };
 
     click(WM_LBUTTONDOWN);
-    results.SetSorted(true);
+    results.Sort();
     click(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(opened.empty()) << "opened " << ::testing::PrintToString(opened);
 
