@@ -60,7 +60,7 @@ public:
     winui::VirtualList& ResultLines() { return resultLines_; }
 
     // The search's file-system calls go to `files` (a test's stand-in for a server).
-    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { search_.Run().UseFileSystemOf(std::move(files)); }
+    void UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files) { search_.Run().UseFileSystemOf(std::move(files)); }
     // What the last search's reader threads did (for the benchmark).
     const ReadAheadFigures& SearchReadAhead() const { return search_.Run().ReadAhead(); }
     // Opening a line, showing it in its folder and dragging lines call `calls` (a test's
@@ -86,7 +86,7 @@ private:
     void OnClose() override;
     void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
-    void OnSettingChange() override { platform_.RefreshSeparators(); }
+    void OnSettingChange() override { searchSystem_.RefreshSeparators(); }
     void OnDpiChanged() override;
     void OnEscapePressed() override;
 
@@ -158,13 +158,13 @@ private:
     WindowsCollation collation_;
     ResultList results_{collation_};
     ResultListControl shownResults_{results_, resultLines_};
-    WindowsSearchPlatform platform_;
+    WindowsSearchThreadSystem searchSystem_;
     int orderHolds_ = 0;
     std::optional<ResultList::Order> heldOrder_;  // a search's end, waiting for the holds to go
     // The file-system calls have an object of their own, which the reader threads share: the
     // program may end while one of them waits on a server, and the call goes on when it returns.
     // Last, so that its thread ends before anything it uses goes.
-    BackgroundSearch search_{results_, platform_, std::make_shared<WindowsSearchPlatform>(),
+    BackgroundSearch search_{results_, searchSystem_, std::make_shared<WindowsReaderFileSystem>(),
                              {[this] { ShowSearchProgress(); },
                               [this](ResultList::Order order) { FinishSearch(std::move(order)); },
                               [this](std::exception_ptr error) { SearchFailed(error); }}};

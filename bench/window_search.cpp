@@ -13,9 +13,9 @@
 #include "base/cp932_convert_win.h"
 #include "bench/message_wait.h"
 #include "bench/reader_threads.h"
-#include "bench/responsiveness.h"
 #include "bench/task_wake_ups.h"
-#include "bench/thread_cpu.h"
+#include "probes/responsiveness.h"
+#include "probes/thread_cpu.h"
 #include "search/search_platform_win.h"
 #include "search/search_texts.h"
 #include "winui/application.h"
@@ -62,7 +62,7 @@ WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids), readers_(std
     application->SetTitle(std::string(kApplicationTitle));
     window = std::make_unique<MainWindow>();
     window->Show(SW_SHOWNORMAL);
-    UseFileSystemOf(std::make_shared<WindowsSearchPlatform>());
+    UseFileSystemOf(std::make_shared<WindowsReaderFileSystem>());
     application->ProcessMessages();
 }
 
@@ -94,8 +94,8 @@ WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std
     return result;
 }
 
-void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
-    window->UseFileSystemOf(std::make_shared<ReaderNotingPlatform>(std::move(files), readers_));
+void WindowSearchBench::UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files) {
+    window->UseFileSystemOf(std::make_shared<ReaderNotingFileSystem>(std::move(files), readers_));
 }
 
 WindowSearchResult WindowSearchBench::Search(const std::wstring& folder, std::chrono::milliseconds escAfter,

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "bench/cpu_times.h"
+#include "probes/cpu_times.h"
 #include "search/read_ahead.h"
 #include "search/search_ports.h"
 
@@ -68,7 +68,7 @@ public:
     // search's reader would otherwise have had. Its time, lines and the window's longest pass.
     WindowSearchResult TimeSearch(const std::wstring& folder, std::chrono::milliseconds bound = std::chrono::minutes(10));
     // The window's searches make their file-system calls through `files` from now on.
-    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
+    void UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files);
 
 private:
     LinuxPids pids_;

@@ -14,9 +14,9 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/responsiveness.h"
-#include "bench/stalling_platform.h"
 #include "helper_thread.h"
+#include "probes/responsiveness.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
@@ -47,7 +47,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     InitCommonControlsEx(&controls);
     winui::Application application;
     // The file system as it is, for every other folder.
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
     auto form = std::make_unique<MainWindow>();
     form->Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
@@ -66,7 +66,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             form->Show(SW_HIDE);
             application.ProcessMessages();
         }
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
         form->UseFileSystemOf(Borrowed(files));
 
         // The status line, read from another thread 2 s into the search.

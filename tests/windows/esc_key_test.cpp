@@ -16,8 +16,8 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/stalling_platform.h"
-#include "key_input.h"
+#include "probes/key_input.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
@@ -157,7 +157,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     InitCommonControlsEx(&controls);
     const bool com = SUCCEEDED(OleInitialize(nullptr));  // the drag's
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
     MainWindow form;
     form.Show(SW_SHOW);
     form.FolderBox(1).SetWideText(tree.Path());
@@ -176,7 +176,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
         SetForegroundWindow(form.Handle());
         SetFocus(form.ResultLines().Handle());
         application.ProcessMessages();
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
+        StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
         form.UseFileSystemOf(Borrowed(files));
 
         window.firstLine = {12, form.ResultLines().LineHeight() / 2};

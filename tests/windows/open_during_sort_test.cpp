@@ -14,7 +14,7 @@
 #include "app/form_texts.h"
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "key_input.h"
+#include "probes/key_input.h"
 #include "remote_window.h"
 #include "results/result_line.h"
 #include "search/search_texts.h"

@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/stalling_platform.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "results/result_line.h"
 #include "search/search_texts.h"
@@ -32,7 +32,7 @@ constexpr int kTopFiles = 12;
 // held folder, notes them, and lets the folder answer.
 struct SelectDuringSearch {
     MainWindow* form = nullptr;
-    StallingPlatform* files = nullptr;
+    StallingFileSystem* files = nullptr;
     std::vector<std::wstring> chosen;  // the lines selected, in the order shown then
 
     static SelectDuringSearch* current;
@@ -84,12 +84,12 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
     MainWindow form;
     form.Show(SW_SHOWNOACTIVATE);
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(tree.Path());
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
     form.UseFileSystemOf(Borrowed(files));
 
     SelectDuringSearch selecting{&form, &files, {}};
@@ -140,13 +140,13 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
     MainWindow form;
     form.Show(SW_SHOW);
     SetForegroundWindow(form.Handle());
     application.ProcessMessages();
     form.FolderBox(1).SetWideText(tree.Path());
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
     form.UseFileSystemOf(Borrowed(files));
     std::vector<std::wstring> opened;
     form.OpenFile = [&](const std::wstring& path) { opened.push_back(path); };
@@ -166,7 +166,7 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
     // While the menu is up: the folder answers, the search ends, and a moment later the
     // menu's first item (Open) is chosen from the keyboard.
     struct DuringMenu {
-        StallingPlatform* files;
+        StallingFileSystem* files;
         MainWindow* form;
         HWND list;
         std::wstring lineAtEnd;  // row 2 as the menu is closed
