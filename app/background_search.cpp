@@ -9,9 +9,9 @@ struct SortAbandoned {};
 
 }  // namespace
 
-BackgroundSearch::BackgroundSearch(ResultList& results, SearchPlatform& platform,
-                                   std::shared_ptr<SearchPlatform> files, Handlers handlers)
-    : results_(results), run_(*this, platform, std::move(files), results), handlers_(std::move(handlers)) {}
+BackgroundSearch::BackgroundSearch(ResultList& results, SearchThreadSystem& system,
+                                   std::shared_ptr<ReaderFileSystem> files, Handlers handlers)
+    : results_(results), run_(*this, system, std::move(files), results), handlers_(std::move(handlers)) {}
 
 BackgroundSearch::~BackgroundSearch() { End(); }
 

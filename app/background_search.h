@@ -30,9 +30,9 @@ public:
         std::function<void(std::exception_ptr)> failed;   // an error ended the search
     };
 
-    // `platform` makes the calls that touch no file, `files` the file-system calls on the
-    // reader threads. Made on the window's thread, to which it hands what it finds.
-    BackgroundSearch(ResultList& results, SearchPlatform& platform, std::shared_ptr<SearchPlatform> files,
+    // `system` serves the search's thread, `files` the reader threads. Made on the window's
+    // thread, to which it hands what it finds.
+    BackgroundSearch(ResultList& results, SearchThreadSystem& system, std::shared_ptr<ReaderFileSystem> files,
                      Handlers handlers);
     // Ends a running search without its sort, and waits for its thread: a wait for a reader
     // ends within one slice, and a reader stuck in a call is left to end by itself.

@@ -51,7 +51,7 @@ std::wstring ModulePath() {
     }
 }
 
-winui::OpenFileDialogSettings BrowseDialogDesign() {
+winui::FileDialogSettings BrowseDialogDesign() {
     std::string pattern = "*";
     pattern.append(kDrawingExtension.begin(), kDrawingExtension.end());  // ASCII
     std::string filter;
@@ -66,7 +66,7 @@ MainWindow::MainWindow(MainWindowPorts ports)
     : settings_(std::move(ports.folderLookups)),
       actions_(*this, results_, resultLines_, orderHolds_, [this] { return search_.Running(); },
                std::move(ports.handOver)),
-      search_(results_, platform_, std::move(ports.files),
+      search_(results_, searchSystem_, std::move(ports.files),
               {[this] { ShowSearchProgress(); }, [this](ResultList::Order order) { FinishSearch(std::move(order)); },
                [this](std::exception_ptr error) { SearchFailed(error); }}) {
     Create({kMainWindowClass, std::string(kFormCaption), kDesignedBounds, IDI_QUILLMERE});

@@ -33,7 +33,7 @@
 struct MainWindowPorts {
     // The search's file-system calls, shared by its reader threads: a call that a server
     // holds may return after the window went.
-    std::shared_ptr<SearchPlatform> files = std::make_shared<WindowsSearchPlatform>();
+    std::shared_ptr<ReaderFileSystem> files = std::make_shared<WindowsReaderFileSystem>();
     // Opening a line, showing it in its folder and dragging lines.
     ResultHandOver handOver;
     // The close's calls for the short and long forms of folders.
@@ -66,7 +66,7 @@ private:
     void OnClose() override;
     void OnEndSession() override;
     void OnResize(int clientWidth, int clientHeight) override;
-    void OnSettingChange() override { platform_.RefreshSeparators(); }
+    void OnSettingChange() override { searchSystem_.RefreshSeparators(); }
     void OnDpiChanged() override;
     void OnEscapePressed() override;
 
@@ -116,7 +116,7 @@ private:
     ResultListAdapter shownResults_{results_, resultLines_};
     OrderHolds orderHolds_{[this](ResultList::Order order) { FinishSearch(std::move(order)); }};
     ResultActions actions_;
-    WindowsSearchPlatform platform_;
+    WindowsSearchThreadSystem searchSystem_;
     // Last, so that its thread ends before anything it uses goes.
     BackgroundSearch search_;
 };

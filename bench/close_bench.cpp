@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "bench/held_folder_lookups.h"
+#include "probes/held_folder_lookups.h"
 #include "settings/folder_lines_win.h"
 #include "settings/settings_file_win.h"
 #include "winui/application.h"

@@ -87,13 +87,13 @@ private:
 }  // namespace
 
 LiteralSearchResult LiteralSearch(const std::wstring& folder) {
-    WindowsSearchPlatform platform;
+    WindowsSearchThreadSystem system;
     WindowsCollation collation;
     ResultList results(collation);
     LiteralListBox list(results);
     results.SetView(&list);
     LiteralWindow window(list, std::u16string(AsU16(folder)));
-    SearchRun run(window, platform, std::make_shared<WindowsSearchPlatform>(), results);
+    SearchRun run(window, system, std::make_shared<WindowsReaderFileSystem>(), results);
 
     auto start = std::chrono::steady_clock::now();
     run.Run(window.Boxes());

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "base/cp932_convert_win.h"
-#include "bench/delayed_platform.h"
+#include "bench/delayed_file_system.h"
 #include "bench/one_box_window.h"
-#include "bench/snapshot_platform.h"
+#include "bench/snapshot_file_system.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"
@@ -43,11 +43,12 @@ struct Outcome {
     ReadAheadFigures readAhead;
 };
 
-Outcome SearchOnce(SearchPlatform& platform, const std::u16string& folder, ReadAheadChoice choice) {
+Outcome SearchOnce(ReaderFileSystem& files, const std::u16string& folder, ReadAheadChoice choice) {
     OneBoxWindow window(folder);
     WindowsCollation collation;
     ResultList results(collation);
-    SearchRun run(window, platform, Borrowed(platform), results);
+    WindowsSearchThreadSystem system;
+    SearchRun run(window, system, Borrowed(files), results);
     run.SetReadAhead(choice);
     Clock::time_point start = Clock::now();
     run.Run(window.Boxes());
@@ -109,8 +110,8 @@ public:
 
     // Searches `runs` times with each choice in turn, so that a drift of the machine
     // touches every choice alike, and prints the figures of each under `label`.
-    void Measure(const std::string& label, SearchPlatform& platform, const std::vector<int>& choices, int runs,
-                 DelayedPlatform* delayed) {
+    void Measure(const std::string& label, ReaderFileSystem& files, const std::vector<int>& choices, int runs,
+                 DelayedFileSystem* delayed) {
         std::vector<std::vector<double>> times(choices.size());
         std::vector<Outcome> last(choices.size());
         std::vector<std::uint64_t> roundTrips(choices.size());
@@ -119,7 +120,7 @@ public:
             for (std::size_t i = 0; i < choices.size(); ++i) {
                 std::uint64_t tripsBefore = delayed ? delayed->RoundTrips() : 0;
                 auto waitedBefore = delayed ? delayed->Waited() : std::chrono::microseconds(0);
-                last[i] = SearchOnce(platform, folder_, ReadAheadChoice{choices[i]});
+                last[i] = SearchOnce(files, folder_, ReadAheadChoice{choices[i]});
                 times[i].push_back(last[i].seconds);
                 if (delayed) {
                     roundTrips[i] = delayed->RoundTrips() - tripsBefore;
@@ -179,9 +180,9 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     FineTimerPeriod finePeriod;
-    WindowsSearchPlatform real;
-    SnapshotPlatform snapshot(real);
-    SearchPlatform& listing = options.fromMemory ? static_cast<SearchPlatform&>(snapshot) : real;
+    WindowsReaderFileSystem real;
+    SnapshotFileSystem snapshot(real);
+    ReaderFileSystem& listing = options.fromMemory ? static_cast<ReaderFileSystem&>(snapshot) : real;
     std::u16string folder(AsU16(options.folder));
     Bench bench(folder);
     std::printf("listing: %s\n", options.fromMemory ? "from memory" : "file system");
@@ -195,7 +196,7 @@ int wmain(int argc, wchar_t** argv) {
                            ReadAheadChoice::kAutomatic},
                           options.localRuns, nullptr);
         } else {
-            DelayedPlatform delayed(listing, std::chrono::milliseconds(delay));
+            DelayedFileSystem delayed(listing, std::chrono::milliseconds(delay));
             bench.Measure(label, delayed, options.inFlight, options.runs, &delayed);
         }
     }

@@ -1,14 +1,14 @@
 #pragma once
 // Finds a search's reader threads by the calls they make: every file-system call of a
 // search comes from one of them, never from the search's thread or the window's. The
-// platform below notes each thread at its first call in a search and keeps a clock of it.
+// file system below notes each thread at its first call in a search and keeps a clock of it.
 
 #include <atomic>
 #include <memory>
 #include <set>
 
-#include "bench/forwarding_platform.h"
-#include "bench/thread_cpu.h"
+#include "probes/forwarding_file_system.h"
+#include "probes/thread_cpu.h"
 
 class ReaderThreads {
 public:
@@ -31,10 +31,10 @@ private:
 };
 
 // Forwards every call to `inner` and notes the threads that make the file-system calls.
-class ReaderNotingPlatform final : public ForwardingPlatform {
+class ReaderNotingFileSystem final : public ForwardingFileSystem {
 public:
-    ReaderNotingPlatform(std::shared_ptr<SearchPlatform> inner, std::shared_ptr<ReaderThreads> readers)
-        : ForwardingPlatform(*inner), owned_(std::move(inner)), readers_(std::move(readers)) {}
+    ReaderNotingFileSystem(std::shared_ptr<ReaderFileSystem> inner, std::shared_ptr<ReaderThreads> readers)
+        : ForwardingFileSystem(*inner), owned_(std::move(inner)), readers_(std::move(readers)) {}
 
     bool IsFolder(const std::u16string& path) override {
         readers_->Note();
@@ -54,6 +54,6 @@ public:
     }
 
 private:
-    std::shared_ptr<SearchPlatform> owned_;
+    std::shared_ptr<ReaderFileSystem> owned_;
     std::shared_ptr<ReaderThreads> readers_;
 };

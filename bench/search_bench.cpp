@@ -21,11 +21,11 @@
 
 #include "base/cp932_convert_win.h"
 #include "bench/bare_walk.h"
-#include "bench/cpu_times.h"
 #include "bench/list_cost.h"
 #include "bench/literal_search.h"
-#include "bench/stalling_platform.h"
 #include "bench/window_search.h"
+#include "probes/cpu_times.h"
+#include "probes/stalling_file_system.h"
 #include "search/search_platform_win.h"
 
 namespace {
@@ -294,9 +294,9 @@ int wmain(int argc, wchar_t** argv) {
         // The tree's own folder stalls, so that no line comes before the wait; Esc goes down
         // halfway through it in the second search.
         const auto stall = std::chrono::seconds(options.stallSeconds);
-        auto system = std::make_shared<WindowsSearchPlatform>();
+        auto system = std::make_shared<WindowsReaderFileSystem>();
         for (bool esc : {false, true}) {
-            StallingPlatform files(*system, std::u16string(AsU16(options.folder)), stall);
+            StallingFileSystem files(*system, std::u16string(AsU16(options.folder)), stall);
             window.UseFileSystemOf(Borrowed(files));
             WindowSearchResult stalled =
                 window.Search(options.folder, esc ? std::chrono::milliseconds(stall) / 2 : std::chrono::milliseconds(0));

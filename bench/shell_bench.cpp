@@ -19,7 +19,7 @@
 #include "base/handles_win.h"
 #include "base/long_path_win.h"
 #include "bench/message_wait.h"
-#include "bench/responsiveness.h"
+#include "probes/responsiveness.h"
 #include "shell/file_drag_win.h"
 #include "winui/application.h"
 

@@ -13,9 +13,9 @@
 #include "base/cp932_convert_win.h"
 #include "bench/message_wait.h"
 #include "bench/reader_threads.h"
-#include "bench/responsiveness.h"
 #include "bench/task_wake_ups.h"
-#include "bench/thread_cpu.h"
+#include "probes/responsiveness.h"
+#include "probes/thread_cpu.h"
 #include "search/search_platform_win.h"
 #include "search/search_texts.h"
 #include "winui/application.h"
@@ -60,7 +60,7 @@ WindowSearchBench::WindowSearchBench(LinuxPids pids) : pids_(pids), readers_(std
     InitCommonControlsEx(&controls);
     application = std::make_unique<winui::Application>();
     application->SetTitle(std::string(kApplicationTitle));
-    UseFileSystemOf(std::make_shared<WindowsSearchPlatform>());
+    UseFileSystemOf(std::make_shared<WindowsReaderFileSystem>());
 }
 
 WindowSearchBench::~WindowSearchBench() {
@@ -92,10 +92,10 @@ WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std
 }
 
 // A window is given its file system when it is made.
-void WindowSearchBench::UseFileSystemOf(std::shared_ptr<SearchPlatform> files) {
+void WindowSearchBench::UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files) {
     window.reset();
     MainWindowPorts ports;
-    ports.files = std::make_shared<ReaderNotingPlatform>(std::move(files), readers_);
+    ports.files = std::make_shared<ReaderNotingFileSystem>(std::move(files), readers_);
     window = std::make_unique<MainWindow>(std::move(ports));
     window->Show(SW_SHOWNORMAL);
     application->ProcessMessages();

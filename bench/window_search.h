@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "bench/cpu_times.h"
+#include "probes/cpu_times.h"
 #include "search/read_ahead.h"
 #include "search/search_ports.h"
 
@@ -69,7 +69,7 @@ public:
     WindowSearchResult TimeSearch(const std::wstring& folder, std::chrono::milliseconds bound = std::chrono::minutes(10));
     // A new window takes the place of the one before, its searches making their file-system
     // calls through `files`.
-    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files);
+    void UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files);
 
 private:
     LinuxPids pids_;

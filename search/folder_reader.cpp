@@ -10,7 +10,7 @@ int ThreadsAtStart(ReadAheadChoice choice) {
 
 }  // namespace
 
-FolderReader::FolderReader(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList,
+FolderReader::FolderReader(std::shared_ptr<ReaderFileSystem> files, const FolderWorkList& workList,
                            ReadAheadChoice choice)
     : choice_(choice), files_(std::move(files)) {
     if (choice.inFlight != ReadAheadChoice::kOnTheSearchThread)

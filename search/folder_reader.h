@@ -30,16 +30,11 @@ struct ReadAheadChoice {
 class FolderReader {
 public:
     using Clock = std::chrono::steady_clock;
-    // The automatic choice looks at this many of the tree's first searches, the middle one.
-    static constexpr std::size_t kOpensMeasured = FolderReadAhead::kOpenTimesKept;
-    // About what the walk spends on a folder of its own: while one directory search waits
-    // on the server for this long, the walk gets through this many others.
-    static constexpr Clock::duration kWalkTimePerFolder = std::chrono::microseconds(100);
     static constexpr int kFewestInFlight = 2;
 
     // On a local disk one thread is enough: several gain little there, and under Wine,
     // which reads directories under one lock for the whole process, they only slow the walk.
-    FolderReader(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, ReadAheadChoice choice);
+    FolderReader(std::shared_ptr<ReaderFileSystem> files, const FolderWorkList& workList, ReadAheadChoice choice);
 
     // The tree lies on a file server: the automatic choice measures and adds threads.
     void SetOnNetwork(bool onNetwork) { onNetwork_ = onNetwork; }
@@ -50,7 +45,7 @@ public:
                                                     const ReaderWait& wait);
     // Any other file-system call, on a reader thread; nothing when the poll ended the wait.
     template <typename Result>
-    std::optional<Result> Call(std::function<Result(SearchPlatform&)> call, const ReaderWait& wait) {
+    std::optional<Result> Call(std::function<Result(ReaderFileSystem&)> call, const ReaderWait& wait) {
         if (!readAhead_) return call(*files_);
         return readAhead_->Call(std::move(call), wait);
     }
@@ -62,6 +57,12 @@ public:
     ReadAheadFigures Figures() const { return readAhead_ ? readAhead_->Figures() : ReadAheadFigures{}; }
 
 private:
+    // The automatic choice looks at this many of the tree's first searches, the middle one.
+    static constexpr std::size_t kOpensMeasured = FolderReadAhead::kOpenTimesKept;
+    // About what the walk spends on a folder of its own: while one directory search waits
+    // on the server for this long, the walk gets through this many others.
+    static constexpr Clock::duration kWalkTimePerFolder = std::chrono::microseconds(100);
+
     // Whether the automatic choice still waits for the times of the tree's first searches.
     bool Measuring() const;
     void ChooseFromOpenTimes(std::vector<Clock::duration> opens);
@@ -71,6 +72,6 @@ private:
     ReadAheadChoice choice_;
     bool onNetwork_ = false;
     bool chosen_ = false;
-    std::shared_ptr<SearchPlatform> files_;
+    std::shared_ptr<ReaderFileSystem> files_;
     std::optional<FolderReadAhead> readAhead_;  // none when the search's thread reads
 };

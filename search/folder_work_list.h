@@ -29,12 +29,9 @@ public:
     std::size_t Count() const { return nodes_.size(); }
     Node NodeAt(std::size_t position) const;
     Node Parent(Node node) const { return nodes_[node].parent; }
-    const std::string& Text(Node node) const { return nodes_[node].text; }
-    const std::u16string& Name(Node node) const { return nodes_[node].name; }
 
-    // The path of the node at `position` (1 or more): the root's text joined to the names
-    // below it, each followed by "\".
-    std::string NodePath(std::size_t position) const { return NodePaths(position).text; }
+    // The path of the node at `position`: the root's path joined to the names below it,
+    // each followed by "\".
     FolderPaths NodePaths(std::size_t position) const { return PathsOf(NodeAt(position)); }
     FolderPaths PathsOf(Node node) const;
     // The node that comes after `node` in the walk's order as the list stands, or kNoNode.

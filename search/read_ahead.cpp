@@ -24,15 +24,15 @@ std::size_t BytesOf(const DirectoryEntry& entry) {
 struct FolderReadAhead::Shared {
     using Job = ReadAheadJob;
     struct CallTask {
-        std::function<void(SearchPlatform&)> call;
+        std::function<void(ReaderFileSystem&)> call;
         bool done = false;
         std::exception_ptr error;
     };
 
-    Shared(std::shared_ptr<SearchPlatform> fileSystem, bool readAheadAtStart)
+    Shared(std::shared_ptr<ReaderFileSystem> fileSystem, bool readAheadAtStart)
         : files(std::move(fileSystem)), readAhead(readAheadAtStart) {}
 
-    const std::shared_ptr<SearchPlatform> files;
+    const std::shared_ptr<ReaderFileSystem> files;
     HandOverMutex mutex;
     HandOverCondition workArrived;
     HandOverCondition workDone;
@@ -122,7 +122,7 @@ void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
     }
 }
 
-FolderReadAhead::FolderReadAhead(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, int threads,
+FolderReadAhead::FolderReadAhead(std::shared_ptr<ReaderFileSystem> files, const FolderWorkList& workList, int threads,
                                  bool readAhead)
     : workList_(workList),
       shared_(std::make_shared<Shared>(std::move(files), readAhead)),
@@ -269,7 +269,7 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
     return entries;
 }
 
-bool FolderReadAhead::RunCall(std::function<void(SearchPlatform&)> call, const ReaderWait& wait) {
+bool FolderReadAhead::RunCall(std::function<void(ReaderFileSystem&)> call, const ReaderWait& wait) {
     auto task = std::make_shared<Shared::CallTask>();
     task->call = std::move(call);
     std::unique_lock lock(shared_->mutex);

@@ -70,7 +70,7 @@ public:
     // Starts `threads` threads (at least one; fewer if the system refuses more) that call
     // the file-system functions of `files`, which must allow calls from several threads.
     // Without `readAhead` they read only the folders the walk asks for.
-    FolderReadAhead(std::shared_ptr<SearchPlatform> files, const FolderWorkList& workList, int threads,
+    FolderReadAhead(std::shared_ptr<ReaderFileSystem> files, const FolderWorkList& workList, int threads,
                     bool readAhead);
     // Stops at once: nothing more starts, what was read ahead goes, idle threads end, and
     // a thread still in a call is left to end by itself.
@@ -80,7 +80,6 @@ public:
 
     // Starts threads until there are `threads`, reading ahead from now on.
     void Grow(int threads);
-    int Threads() const;
 
     // Asks for the folders that follow `visiting` in the work list, as far as the bounds
     // allow: those the threads did not find themselves (below folders the walk read).
@@ -94,9 +93,9 @@ public:
     // Runs `call` on a reader thread and gives its result; nothing when `wait.stop` ended the
     // wait first. `call` may outlive this object: it must own what it uses.
     template <typename Result>
-    std::optional<Result> Call(std::function<Result(SearchPlatform&)> call, const ReaderWait& wait) {
+    std::optional<Result> Call(std::function<Result(ReaderFileSystem&)> call, const ReaderWait& wait) {
         auto result = std::make_shared<std::optional<Result>>();
-        if (!RunCall([call = std::move(call), result](SearchPlatform& platform) { *result = call(platform); }, wait))
+        if (!RunCall([call = std::move(call), result](ReaderFileSystem& platform) { *result = call(platform); }, wait))
             return std::nullopt;
         return std::move(*result);
     }
@@ -110,10 +109,11 @@ public:
 
 private:
     struct Shared;
+    int Threads() const;
     static void Work(std::shared_ptr<Shared> shared, std::size_t number);
     // Waits until `answered`, in the slices of `wait`; false when its poll ended the wait.
     bool WaitFor(std::unique_lock<HandOverMutex>& lock, const std::function<bool()>& answered, const ReaderWait& wait);
-    bool RunCall(std::function<void(SearchPlatform&)> call, const ReaderWait& wait);
+    bool RunCall(std::function<void(ReaderFileSystem&)> call, const ReaderWait& wait);
     // Starts the threads still wanted, as far as kMostLeftInCalls allows.
     void StartWanted();
 

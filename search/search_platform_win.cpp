@@ -47,27 +47,13 @@ std::string ReadLocaleText(LCTYPE type) {
     return NarrowToCp932(buffer);
 }
 
-}  // namespace
-
 DateTimeSeparators ReadRegionalSeparators() {
     return SeparatorsFromSettings(ReadLocaleText(LOCALE_SDATE), ReadLocaleText(LOCALE_STIME));
 }
 
-WindowsSearchPlatform::WindowsSearchPlatform() : separators_(ReadRegionalSeparators()) {}
+}  // namespace
 
-void WindowsSearchPlatform::RefreshSeparators() { separators_ = ReadRegionalSeparators(); }
-
-std::string WindowsSearchPlatform::ToText(std::u16string_view name, bool& exact) {
-    return NarrowToCp932(AsWide(name), &exact);
-}
-
-std::u16string WindowsSearchPlatform::FullPath(const std::u16string& path) {
-    if (path.starts_with(u"\\\\?\\")) return path;  // taken literally by the system too
-    std::optional<std::wstring> full = FullPathName(std::wstring(AsWide(path)));
-    return full ? std::u16string(AsU16(*full)) : path;
-}
-
-bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
+bool WindowsReaderFileSystem::IsFolder(const std::u16string& path) {
     DWORD attributes = GetFileAttributesW(FileSystemPath(AsWide(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -75,7 +61,7 @@ bool WindowsSearchPlatform::IsFolder(const std::u16string& path) {
 // A share's path (\\server\share\...) names another machine by itself; a drive letter
 // may be mapped to one. The system is not asked about a share: for one that does not
 // answer, it says only that there is no such root.
-bool WindowsSearchPlatform::OnNetworkDrive(const std::u16string& folder) {
+bool WindowsReaderFileSystem::OnNetworkDrive(const std::u16string& folder) {
     std::wstring path(AsWide(folder));
     if (path.starts_with(L"\\\\?\\UNC\\")) return true;
     if (path.starts_with(L"\\\\")) return !path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\.\\");
@@ -84,7 +70,7 @@ bool WindowsSearchPlatform::OnNetworkDrive(const std::u16string& folder) {
     return GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
 }
 
-std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16string& folder) {
+std::optional<FolderIdentity> WindowsReaderFileSystem::IdentityOf(const std::u16string& folder) {
     // Opening the folder follows every link on its path to the directory itself.
     KernelHandle handle(CreateFileW(FileSystemPath(AsWide(folder)).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -95,14 +81,28 @@ std::optional<FolderIdentity> WindowsSearchPlatform::IdentityOf(const std::u16st
                           (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
-std::unique_ptr<DirectoryScan> WindowsSearchPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
+std::unique_ptr<DirectoryScan> WindowsReaderFileSystem::Scan(const std::u16string& folder, ScanPattern pattern) {
     std::wstring path = FileSystemPath(AsWide(folder));
     path += L'*';
     path += pattern == ScanPattern::kDrawingFiles ? AsWide(kDrawingExtension) : L".*";
     return std::make_unique<WindowsDirectoryScan>(path);
 }
 
-std::optional<LocalStamp> WindowsSearchPlatform::ToLocalStamp(std::uint64_t lastWriteTime) {
+WindowsSearchThreadSystem::WindowsSearchThreadSystem() : separators_(ReadRegionalSeparators()) {}
+
+void WindowsSearchThreadSystem::RefreshSeparators() { separators_ = ReadRegionalSeparators(); }
+
+std::string WindowsSearchThreadSystem::ToText(std::u16string_view name, bool& exact) {
+    return NarrowToCp932(AsWide(name), &exact);
+}
+
+std::u16string WindowsSearchThreadSystem::FullPath(const std::u16string& path) {
+    if (path.starts_with(u"\\\\?\\")) return path;  // taken literally by the system too
+    std::optional<std::wstring> full = FullPathName(std::wstring(AsWide(path)));
+    return full ? std::u16string(AsU16(*full)) : path;
+}
+
+std::optional<LocalStamp> WindowsSearchThreadSystem::ToLocalStamp(std::uint64_t lastWriteTime) {
     FILETIME utc = ToFileTime(lastWriteTime);
     FILETIME local{};
     SYSTEMTIME time{};

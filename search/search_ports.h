@@ -1,8 +1,8 @@
 #pragma once
 // What a search run needs of the window and of the system, so that it runs against the
-// real window and file system in the program and against scripted ones in tests.
-// The search runs on a thread of its own, its file-system calls on reader threads; the
-// window's thread only shows what the search hands it.
+// real window and file system in the program and against scripted ones in tests. One port
+// for each thread that calls it: the reader threads make the file-system calls, the
+// search's own thread the rest; the window's thread only shows what the search hands it.
 
 #include <cstdint>
 #include <memory>
@@ -71,18 +71,14 @@ enum class ScanPattern {
     kDrawingFiles,  // "*" and kDrawingExtension
 };
 
-// The calls from IsFolder to Scan touch the file system. They come from reader threads,
-// never from the search's or the window's, several at once, and one may still be running long after its
-// search ended (a server that stopped answering): the threads share the object they call,
-// which must not use anything that may go before it.
-class SearchPlatform {
+// What the reader threads ask of the file system: every call of a search that touches a
+// file. The calls come from reader threads, several at once, and one may still be running
+// long after its search ended (a server that stopped answering): the threads share the
+// object they call, which must not use anything that may go before it. Only the benchmark's
+// comparison without reader threads makes them on the search's own thread.
+class ReaderFileSystem {
 public:
-    virtual ~SearchPlatform() = default;
-    // The name in code page 932; `exact` is false when a character had no form there.
-    virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
-    // The path as a full one, against the current folder at this moment; an extended-length
-    // path ("\\?\...") as it is.
-    virtual std::u16string FullPath(const std::u16string& path) = 0;
+    virtual ~ReaderFileSystem() = default;
     virtual bool IsFolder(const std::u16string& path) = 0;
     // Whether `folder` lies on another machine (a share or a drive mapped to one), where
     // each directory search waits on round trips to it.
@@ -92,6 +88,18 @@ public:
     // The entries of `folder` (which ends in a separator) that match `pattern`; a scan
     // that yields nothing when the folder cannot be listed. Each thread uses its own scan.
     virtual std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) = 0;
+};
+
+// What the search's own thread asks of the system: names, paths and times made into the
+// lines' text. None of these calls touches a file, so none can hold the search.
+class SearchThreadSystem {
+public:
+    virtual ~SearchThreadSystem() = default;
+    // The name in code page 932; `exact` is false when a character had no form there.
+    virtual std::string ToText(std::u16string_view name, bool& exact) = 0;
+    // The path as a full one, against the current folder at this moment; an extended-length
+    // path ("\\?\...") as it is.
+    virtual std::u16string FullPath(const std::u16string& path) = 0;
     // The local time of a last-write time; nothing when the system cannot give it as a
     // date with a year of four digits.
     virtual std::optional<LocalStamp> ToLocalStamp(std::uint64_t lastWriteTime) = 0;

@@ -45,7 +45,7 @@ void SearchRun::Walk(const FolderBoxTexts& boxes) {
         // appending the patterns to the bare name would search its parent instead.
         std::u16string typed = box;
         if (!utf16::EndsWithSeparator(typed)) typed += u'\\';
-        std::u16string full = platform_.FullPath(typed);
+        std::u16string full = system_.FullPath(typed);
         typedAndFull.emplace_back(std::move(typed), std::move(full));
     }
     for (const auto& [typed, full] : typedAndFull) {
@@ -60,7 +60,7 @@ bool SearchRun::WalkBox(const std::u16string& typed, const std::u16string& fullP
 
     // The lines show the box's own text, in code page 932 with "?" for what it cannot
     // hold; where that does not name the files, each file keeps its real path.
-    root.text = platform_.ToText(typed, root.textNamesIt);
+    root.text = system_.ToText(typed, root.textNamesIt);
     root.textNamesIt = root.textNamesIt && root.wide == typed;
 
     // The reader and any threads it started end with the tree, however the walk ends.
@@ -74,7 +74,7 @@ bool SearchRun::WalkBox(const std::u16string& typed, const std::u16string& fullP
         bool onNetwork = false;
     };
     std::optional<BoxFolder> box = reader_->Call<BoxFolder>(
-        [rootPath = root.wide](SearchPlatform& files) {
+        [rootPath = root.wide](ReaderFileSystem& files) {
             BoxFolder found;
             found.isFolder = files.IsFolder(rootPath);
             found.onNetwork = found.isFolder && files.OnNetworkDrive(rootPath);
@@ -153,7 +153,7 @@ SearchRun::Entries SearchRun::AddSubFolders(const FolderPaths& folder, FolderWor
                 if (*loops) continue;
             }
             bool exact = true;
-            std::string text = platform_.ToText(entry.name, exact);
+            std::string text = system_.ToText(entry.name, exact);
             workList_.AddChild(node, std::move(text), std::move(entry.name), exact);
         }
     }
@@ -168,7 +168,7 @@ std::optional<bool> SearchRun::LeadsBackUpThePath(const FolderPaths& folder, Fol
     std::vector<std::u16string> path;  // the folder and those above it, nearest first
     for (; node != FolderWorkList::kNoNode; node = workList_.Parent(node)) path.push_back(workList_.PathsOf(node).wide);
     return reader_->Call<bool>(
-        [link = folder.wide + name + u'\\', path = std::move(path)](SearchPlatform& files) {
+        [link = folder.wide + name + u'\\', path = std::move(path)](ReaderFileSystem& files) {
             std::optional<FolderIdentity> target = files.IdentityOf(link);
             if (!target) return false;
             for (const std::u16string& above : path)
@@ -180,7 +180,7 @@ std::optional<bool> SearchRun::LeadsBackUpThePath(const FolderPaths& folder, Fol
 
 void SearchRun::ListDrawingFiles(const FolderPaths& folder, const Entries& drawings) {
     ShowSearching(folder.text, false);
-    const DateTimeSeparators separators = platform_.Separators();
+    const DateTimeSeparators separators = system_.Separators();
     // A stop ends the listing of a folder of many thousands of drawings where it is.
     for (const DirectoryEntry& drawing : drawings) {
         if (Stops()) return;
@@ -191,9 +191,9 @@ void SearchRun::ListDrawingFiles(const FolderPaths& folder, const Entries& drawi
 void SearchRun::ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry,
                                 DateTimeSeparators separators) {
     bool nameExact = true;
-    std::string name = platform_.ToText(entry.name, nameExact);
+    std::string name = system_.ToText(entry.name, nameExact);
     FoundFile file;
-    file.line = BuildResultLine(platform_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
+    file.line = BuildResultLine(system_.ToLocalStamp(entry.lastWriteTime), separators, name, folder.text);
     file.pathStart = file.line.size() - folder.text.size() - name.size();
     if (!folder.textNamesIt || !nameExact) file.widePath = folder.wide + entry.name;
     if (results_.FindDuplicate(file) >= 0) return;

@@ -16,11 +16,12 @@
 
 class SearchRun {
 public:
-    // `files` makes the file-system calls, on reader threads that share it: a call that a
-    // server holds until after the run (and its window) went still has it when it returns.
-    SearchRun(SearchWindow& window, SearchPlatform& platform, std::shared_ptr<SearchPlatform> files,
+    // `system` serves the calls of the thread that runs the search. `files` makes the
+    // file-system calls, on reader threads that share it: a call that a server holds until
+    // after the run (and its window) went still has it when it returns.
+    SearchRun(SearchWindow& window, SearchThreadSystem& system, std::shared_ptr<ReaderFileSystem> files,
               ResultList& results)
-        : window_(window), platform_(platform), files_(std::move(files)), results_(results) {}
+        : window_(window), system_(system), files_(std::move(files)), results_(results) {}
 
     // Walks the folder trees the boxes name, in box order, adding their drawing files to
     // the result list (unsorted); ends early when the window asks it to stop.
@@ -42,18 +43,11 @@ public:
     void SetWaitSlice(std::chrono::microseconds slice) { waitSlice_ = slice; }
     // The file-system calls go to `files` from now on (a stand-in for a server, in tests and
     // benchmarks). Not during a search.
-    void UseFileSystemOf(std::shared_ptr<SearchPlatform> files) { files_ = std::move(files); }
-
-    using Entries = std::vector<DirectoryEntry>;
-
-    // Appends the subfolders among `entries`, those of `folder`, to the work list as
-    // children of `node`, with the walk's poll before each entry but the first. Returns the
-    // folder's drawing files; none when a stop ended the scan.
-    Entries AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries);
-    // Adds a result line for each of `drawings`, the drawing files directly in `folder`.
-    void ListDrawingFiles(const FolderPaths& folder, const Entries& drawings);
+    void UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files) { files_ = std::move(files); }
 
 private:
+    using Entries = std::vector<DirectoryEntry>;
+
     // Walks one box's folder tree, `typed` as the box holds it with its trailing separator;
     // false when a stop ended the whole walk.
     bool WalkBox(const std::u16string& typed, const std::u16string& fullPath);
@@ -68,11 +62,17 @@ private:
     std::optional<bool> LeadsBackUpThePath(const FolderPaths& folder, FolderWorkList::Node node,
                                            const std::u16string& name);
     void VisitFolder(const FolderPaths& folder, FolderWorkList::Node node);
+    // Appends the subfolders among `entries`, those of `folder`, to the work list as
+    // children of `node`, with the walk's poll before each entry but the first. Returns the
+    // folder's drawing files; none when a stop ended the scan.
+    Entries AddSubFolders(const FolderPaths& folder, FolderWorkList::Node node, Entries entries);
+    // Adds a result line for each of `drawings`, the drawing files directly in `folder`.
+    void ListDrawingFiles(const FolderPaths& folder, const Entries& drawings);
     void ListDrawingFile(const FolderPaths& folder, const DirectoryEntry& entry, DateTimeSeparators separators);
 
     SearchWindow& window_;
-    SearchPlatform& platform_;
-    std::shared_ptr<SearchPlatform> files_;
+    SearchThreadSystem& system_;
+    std::shared_ptr<ReaderFileSystem> files_;
     ResultList& results_;
     FolderWorkList workList_;  // the folders of the tree being walked, in the walk's order
     bool aborted_ = false;

@@ -22,7 +22,7 @@ TEST(FolderWorkList, PositionsFollowDepthFirstPreOrderWhileTheWalkAddsChildren) 
     list.AddChild(b, "B1", u"B1");
 
     std::vector<std::string> paths;
-    for (std::size_t position = 1; position < list.Count(); ++position) paths.push_back(list.NodePath(position));
+    for (std::size_t position = 1; position < list.Count(); ++position) paths.push_back(list.NodePaths(position).text);
     EXPECT_EQ(paths, (std::vector<std::string>{"D:\\Work\\A\\", "D:\\Work\\A\\A1\\", "D:\\Work\\A\\A2\\",
                                                "D:\\Work\\B\\", "D:\\Work\\B\\B1\\", "D:\\Work\\C\\"}));
     EXPECT_EQ(list.Count(), 7u);
@@ -34,8 +34,8 @@ TEST(FolderWorkList, NodeOperationsAndClear) {
     auto child = list.AddChild(root, "x", u"x");
     EXPECT_EQ(list.Parent(child), root);
     EXPECT_EQ(list.Parent(root), FolderWorkList::kNoNode);
-    EXPECT_EQ(list.Text(child), "x");
-    EXPECT_EQ(list.Name(child), u"x");
+    EXPECT_EQ(list.PathsOf(child).text, "C:\\x\\");
+    EXPECT_EQ(list.PathsOf(child).wide, u"C:\\x\\");
     list.Clear();
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_THROW(list.NodeAt(0), std::out_of_range);
@@ -60,8 +60,8 @@ TEST(FolderWorkList, AnAncestorWhoseTextEqualsTheRootsGetsNoSeparator) {
     auto root = list.AddChild(FolderWorkList::kNoNode, "R", u"R");
     auto same = list.AddChild(root, "R", u"R");
     list.AddChild(same, "x", u"x");
-    EXPECT_EQ(list.NodePath(1), "RR\\");
-    EXPECT_EQ(list.NodePath(2), "RRx\\");
+    EXPECT_EQ(list.NodePaths(1).text, "RR\\");
+    EXPECT_EQ(list.NodePaths(2).text, "RRx\\");
 }
 
 // Against a plain pre-order listing of a random tree, whatever order the nodes are asked for.

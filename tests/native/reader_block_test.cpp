@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/forwarding_platform.h"
+#include "probes/forwarding_file_system.h"
 #include "scripted_search.h"
 #include "search/read_ahead.h"
 #include "search/search_run.h"
@@ -265,9 +265,9 @@ TEST(BlockedFolder, ThreadsLeftInCallsAreBoundedAndANewSearchWaitsForOneToEnd) {
 
 // The file system as the window holds it, with a note of each object alive: a call that
 // comes to one already destroyed is noted (a sanitizer reports it before it arrives).
-class OwnedFileSystem final : public ForwardingPlatform {
+class OwnedFileSystem final : public ForwardingFileSystem {
 public:
-    explicit OwnedFileSystem(SearchPlatform& system) : ForwardingPlatform(system) {
+    explicit OwnedFileSystem(ReaderFileSystem& system) : ForwardingFileSystem(system) {
         std::lock_guard lock(mutex_);
         alive_.insert(this);
     }
@@ -275,15 +275,15 @@ public:
         std::lock_guard lock(mutex_);
         alive_.erase(this);
     }
-    bool IsFolder(const std::u16string& path) override { return Check(), ForwardingPlatform::IsFolder(path); }
+    bool IsFolder(const std::u16string& path) override { return Check(), ForwardingFileSystem::IsFolder(path); }
     bool OnNetworkDrive(const std::u16string& folder) override {
-        return Check(), ForwardingPlatform::OnNetworkDrive(folder);
+        return Check(), ForwardingFileSystem::OnNetworkDrive(folder);
     }
     std::optional<FolderIdentity> IdentityOf(const std::u16string& folder) override {
-        return Check(), ForwardingPlatform::IdentityOf(folder);
+        return Check(), ForwardingFileSystem::IdentityOf(folder);
     }
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override {
-        return Check(), ForwardingPlatform::Scan(folder, pattern);
+        return Check(), ForwardingFileSystem::Scan(folder, pattern);
     }
 
     static inline std::atomic<bool> calledWhenGone{false};

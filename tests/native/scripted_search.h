@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/folder_boxes.h"
-#include "bench/forwarding_platform.h"
+#include "probes/forwarding_file_system.h"
 #include "search/search_run.h"
 
 struct ScriptedFile {
@@ -27,7 +27,7 @@ struct ScriptedFile {
     std::uint64_t lastWriteTime = 0;
 };
 
-class ScriptedSearch : public SearchPlatform, public SearchWindow {
+class ScriptedSearch : public ReaderFileSystem, public SearchThreadSystem, public SearchWindow {
 public:
     // Folder paths end in "\"; entries are returned in the order given, after "." and "..".
     std::map<std::u16string, std::vector<ScriptedFile>> folders;

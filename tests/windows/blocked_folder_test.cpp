@@ -14,9 +14,9 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/responsiveness.h"
-#include "bench/stalling_platform.h"
 #include "helper_thread.h"
+#include "probes/responsiveness.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
@@ -47,7 +47,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     InitCommonControlsEx(&controls);
     winui::Application application;
     // The file system as it is, for every other folder.
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
     const std::wstring waitingText =
         WidenCp932(std::string(kSearchingTextBefore) + NarrowToCp932(tree.Path() + L"b\\") +
                    std::string(kSearchingTextAfter));
@@ -57,7 +57,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
     for (const Case& c : {Case{"without Esc", 0ms}, Case{"Esc 3 s into the stall", 3000ms},
                           Case{"the window closed 3 s into the stall", 3000ms, true}}) {
         SCOPED_TRACE(c.what);
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
+        StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), kStall);
         MainWindowPorts ports;
         ports.files = Borrowed(files);
         auto form = std::make_unique<MainWindow>(std::move(ports));

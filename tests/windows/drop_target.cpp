@@ -4,9 +4,8 @@
 
 #include <thread>
 
-#include "key_input.h"
-
 #include "base/handles_win.h"
+#include "probes/key_input.h"
 #include "remote_window.h"
 
 using namespace std::chrono_literals;

@@ -16,8 +16,8 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/stalling_platform.h"
-#include "key_input.h"
+#include "probes/key_input.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
@@ -157,7 +157,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     InitCommonControlsEx(&controls);
     const bool com = SUCCEEDED(OleInitialize(nullptr));  // the drag's
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
+    auto system = std::make_shared<WindowsReaderFileSystem>();
 
     const Case cases[] = {
         {"Esc in the program's window", PressEscInTheWindow, true},
@@ -169,7 +169,7 @@ TEST(EscKey, StopsTheSearchOnlyWhenPressedInTheProgramsWindowAndNotTakenByAMenuA
     // A window for each case, made with the file system that holds the folder b.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
+        StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 30s);
         MainWindowPorts ports;
         ports.files = Borrowed(files);
         MainWindow form(std::move(ports));

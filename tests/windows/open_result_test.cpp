@@ -13,7 +13,7 @@
 #include "results/result_path_win.h"
 #include "shell/shell_open_win.h"
 #include "browse_dialog.h"
-#include "key_input.h"
+#include "probes/key_input.h"
 #include "running_program.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // keys that bring up the shortcut menu.
 #include <gtest/gtest.h>
 
-#include "key_input.h"
+#include "probes/key_input.h"
 #include "running_program.h"
 
 namespace {

@@ -52,8 +52,8 @@ TEST(Cp932Convert, CharactersOutsideTheCodePageBecomeOneSubstituteByteEach) {
     EXPECT_FALSE(TryWidenCp932("C:\\\x81", wide));  // a lead byte with no trail byte
 }
 
-TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
-    WindowsSearchPlatform platform;
+TEST(WindowsSearchThreadSystem, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
+    WindowsSearchThreadSystem system;
     for (int second : {3, 4, 59}) {
         SCOPED_TRACE(second);
         SYSTEMTIME utc{2004, 3, 0, 9, 7, 5, static_cast<WORD>(second), 0};
@@ -64,7 +64,7 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
         ASSERT_TRUE(FileTimeToSystemTime(&local, &expected));
 
         auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-        LocalStamp stamp = platform.ToLocalStamp(value).value();
+        LocalStamp stamp = system.ToLocalStamp(value).value();
         EXPECT_EQ(stamp.year, expected.wYear);
         EXPECT_EQ(stamp.day, expected.wDay);
         EXPECT_EQ(stamp.hour, expected.wHour);
@@ -74,15 +74,15 @@ TEST(WindowsSearchPlatform, TimeStampsAreLocalAndTakenDownToAnEvenSecond) {
 }
 
 // Outside the years 1980 to 2107 of FAT's two-second form, a time still shows its date.
-TEST(WindowsSearchPlatform, TimesOutsideFatsYearsStillShowTheirDate) {
-    WindowsSearchPlatform platform;
+TEST(WindowsSearchThreadSystem, TimesOutsideFatsYearsStillShowTheirDate) {
+    WindowsSearchThreadSystem system;
     for (WORD year : {1975, 2500, 9998}) {
         SCOPED_TRACE(year);
         SYSTEMTIME utc{year, 6, 0, 15, 12, 0, 7, 0};
         FILETIME fileTime{};
         ASSERT_TRUE(SystemTimeToFileTime(&utc, &fileTime));
         auto value = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-        LocalStamp stamp = platform.ToLocalStamp(value).value();
+        LocalStamp stamp = system.ToLocalStamp(value).value();
         EXPECT_EQ(stamp.year, year);
         EXPECT_EQ(stamp.month, 6);
         EXPECT_EQ(stamp.second % 2, 0);
@@ -91,15 +91,15 @@ TEST(WindowsSearchPlatform, TimesOutsideFatsYearsStillShowTheirDate) {
 
 // Times the system cannot turn into a local date, or whose year has five digits, give no
 // stamp: they must not show as 1601 or 1980, nor push the columns out of line.
-TEST(WindowsSearchPlatform, TimesWithoutAFourDigitDateGiveNoStamp) {
-    WindowsSearchPlatform platform;
+TEST(WindowsSearchThreadSystem, TimesWithoutAFourDigitDateGiveNoStamp) {
+    WindowsSearchThreadSystem system;
     SYSTEMTIME farFuture{10001, 1, 0, 1, 0, 0, 0, 0};  // past 9999 in every time zone
     FILETIME fileTime{};
     ASSERT_TRUE(SystemTimeToFileTime(&farFuture, &fileTime)) << "FILETIME reaches the year 30827";
     const std::uint64_t year10001 = (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
     for (std::uint64_t value : {year10001, std::uint64_t{0x8000000000000000}, ~std::uint64_t{0}}) {
         SCOPED_TRACE(value);
-        EXPECT_FALSE(platform.ToLocalStamp(value).has_value());
+        EXPECT_FALSE(system.ToLocalStamp(value).has_value());
     }
 }
 
@@ -121,23 +121,23 @@ private:
     bool changed_ = false;
 };
 
-TEST(WindowsSearchPlatform, SeparatorsFollowTheRegionalSettingsWhenSingleCharacters) {
-    WindowsSearchPlatform platform;
+TEST(WindowsSearchThreadSystem, SeparatorsFollowTheRegionalSettingsWhenSingleCharacters) {
+    WindowsSearchThreadSystem system;
     {
         RegionalSetting date(LOCALE_SDATE, L"-");
         RegionalSetting time(LOCALE_STIME, L".");
         ASSERT_TRUE(date.Changed() && time.Changed());
-        platform.RefreshSeparators();
-        EXPECT_EQ(platform.Separators().date, '-');
-        EXPECT_EQ(platform.Separators().time, '.');
+        system.RefreshSeparators();
+        EXPECT_EQ(system.Separators().date, '-');
+        EXPECT_EQ(system.Separators().time, '.');
     }
     {
         RegionalSetting date(LOCALE_SDATE, L"--");
         RegionalSetting time(LOCALE_STIME, L"\u6642");  // 時: two bytes in code page 932
         ASSERT_TRUE(date.Changed() && time.Changed());
-        platform.RefreshSeparators();
-        EXPECT_EQ(platform.Separators().date, '/');
-        EXPECT_EQ(platform.Separators().time, ':');
+        system.RefreshSeparators();
+        EXPECT_EQ(system.Separators().date, '/');
+        EXPECT_EQ(system.Separators().time, ':');
     }
 }
 
@@ -162,25 +162,25 @@ TEST(WindowsCollation, OrdersLinesRegardlessOfCaseByTheUsersLocale) {
     EXPECT_EQ(list.At(2).line, b);
 }
 
-TEST(WindowsSearchPlatform, ScansTheEntriesOfAFolder) {
+TEST(WindowsReaderFileSystem, ScansTheEntriesOfAFolder) {
     TempFolder temp;
     temp.MakeFile(L"a.jww");
     temp.MakeFolder(L"sub");
-    WindowsSearchPlatform platform;
+    WindowsReaderFileSystem files;
     std::vector<std::u16string> names;
     {
-        auto scan = platform.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kAllEntries);
+        auto scan = files.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kAllEntries);
         DirectoryEntry entry;
         while (scan->Next(entry)) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{u".", u"..", u"a.jww", u"sub"}));
 
-    auto missing = platform.Scan(std::u16string(AsU16(temp.Path())) + u"missing\\", ScanPattern::kAllEntries);
+    auto missing = files.Scan(std::u16string(AsU16(temp.Path())) + u"missing\\", ScanPattern::kAllEntries);
     DirectoryEntry entry;
     EXPECT_FALSE(missing->Next(entry));
-    EXPECT_TRUE(platform.IsFolder(std::u16string(AsU16(temp.Path()))));
-    EXPECT_FALSE(platform.IsFolder(std::u16string(AsU16(temp.Path())) + u"a.jww"));
+    EXPECT_TRUE(files.IsFolder(std::u16string(AsU16(temp.Path()))));
+    EXPECT_FALSE(files.IsFolder(std::u16string(AsU16(temp.Path())) + u"a.jww"));
 }
 
 }  // namespace
@@ -189,8 +189,8 @@ namespace {
 
 // What decides whether a search reads folders ahead: a share, or a drive letter that the
 // system reports as remote; never a local folder, however its path is written.
-TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
-    WindowsSearchPlatform platform;
+TEST(WindowsReaderFileSystem, TellsFoldersOnAShareFromLocalOnes) {
+    WindowsReaderFileSystem files;
     TempFolder temp;
     struct Case {
         std::wstring folder;
@@ -206,16 +206,16 @@ TEST(WindowsSearchPlatform, TellsFoldersOnAShareFromLocalOnes) {
         {L"\\\\?\\C:\\", false},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(platform.OnNetworkDrive(std::u16string(AsU16(test.folder))), test.onNetwork) << test.folder.size();
+        EXPECT_EQ(files.OnNetworkDrive(std::u16string(AsU16(test.folder))), test.onNetwork) << test.folder.size();
 }
 
 // Why the walk checks the name itself: the system's "*.jww" also matches a longer
 // extension through the file's 8.3 short name.
-TEST(WindowsSearchPlatform, TheDrawingPatternAlsoMatchesLongerExtensions) {
+TEST(WindowsReaderFileSystem, TheDrawingPatternAlsoMatchesLongerExtensions) {
     TempFolder temp;
     temp.MakeFile(L"longer.jwwx");
-    WindowsSearchPlatform platform;
-    auto scan = platform.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kDrawingFiles);
+    WindowsReaderFileSystem files;
+    auto scan = files.Scan(std::u16string(AsU16(temp.Path())), ScanPattern::kDrawingFiles);
     DirectoryEntry entry;
     ASSERT_TRUE(scan->Next(entry));
     EXPECT_EQ(entry.name, u"longer.jwwx");

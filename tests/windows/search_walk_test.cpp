@@ -71,10 +71,10 @@ protected:
 
     TempFolder temp;
     TestWindow window;
-    WindowsSearchPlatform platform;
+    WindowsSearchThreadSystem system;
     WindowsCollation collation;
     ResultList results{collation};
-    SearchRun run{window, platform, std::make_shared<WindowsSearchPlatform>(), results};
+    SearchRun run{window, system, std::make_shared<WindowsReaderFileSystem>(), results};
 };
 
 TEST_F(SearchWalkTest, ListsOnlyDrawingFilesThatAreNeitherHiddenNorSystem) {
@@ -107,7 +107,7 @@ TEST_F(SearchWalkTest, AFileWrittenAtAnOddSecondShowsTheEvenSecondBelow) {
     Run();
     ASSERT_EQ(results.Count(), 1u);
     std::string_view line = results.At(0).line;
-    const DateTimeSeparators separators = platform.Separators();
+    const DateTimeSeparators separators = system.Separators();
     std::string stamp = "2004/03/09 07:05:02 - ";
     std::replace(stamp.begin(), stamp.begin() + 10, '/', separators.date);
     std::replace(stamp.begin() + 11, stamp.begin() + 19, ':', separators.time);

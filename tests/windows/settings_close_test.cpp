@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "base/scope_exit.h"
-#include "bench/held_folder_lookups.h"
+#include "probes/held_folder_lookups.h"
 #include "settings/settings_file_win.h"
 #include "winui/application.h"
 

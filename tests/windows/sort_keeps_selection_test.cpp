@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 #include "base/cp932_convert_win.h"
-#include "bench/stalling_platform.h"
+#include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"
@@ -31,7 +31,7 @@ constexpr int kTopFiles = 12;
 // held folder, notes them, and lets the folder answer.
 struct SelectDuringSearch {
     MainWindow* form = nullptr;
-    StallingPlatform* files = nullptr;
+    StallingFileSystem* files = nullptr;
     std::vector<std::wstring> chosen;  // the lines selected, in the order shown then
 
     static SelectDuringSearch* current;
@@ -89,8 +89,8 @@ TEST(SortKeepsSelection, LinesSelectedDuringASearchAreTheFilesCopiedAfterItsSort
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    auto system = std::make_shared<WindowsReaderFileSystem>();
+    StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
     MainWindowPorts ports;
     ports.files = Borrowed(files);
     MainWindow form(std::move(ports));
@@ -143,8 +143,8 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     winui::Application application;
-    auto system = std::make_shared<WindowsSearchPlatform>();
-    StallingPlatform files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
+    auto system = std::make_shared<WindowsReaderFileSystem>();
+    StallingFileSystem files(*system, std::u16string(AsU16(tree.Path() + L"b\\")), 20s);
     std::vector<std::wstring> opened;
     MainWindowPorts ports;
     ports.files = Borrowed(files);
@@ -170,7 +170,7 @@ TEST(SortKeepsSelection, TheSortedOrderWaitsUntilTheListsMenuHasGone) {
     // While the menu is up: the folder answers, the search ends, and a moment later the
     // menu's first item (Open) is chosen from the keyboard.
     struct DuringMenu {
-        StallingPlatform* files;
+        StallingFileSystem* files;
         MainWindow* form;
         HWND list;
         std::wstring lineAtEnd;  // row 2 as the menu is closed

@@ -1,4 +1,4 @@
-#include "bench/snapshot_platform.h"
+#include "bench/snapshot_file_system.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DirectoryScan> SnapshotPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
+std::unique_ptr<DirectoryScan> SnapshotFileSystem::Scan(const std::u16string& folder, ScanPattern pattern) {
     auto key = std::make_pair(folder, pattern);
     Entries entries;
     {

@@ -1,11 +1,11 @@
-#include "bench/responsiveness.h"
+#include "probes/responsiveness.h"
 
 #include <psapi.h>
 
 #include <algorithm>
 
-#include "bench/cpu_times.h"
-#include "tests/windows/key_input.h"
+#include "probes/cpu_times.h"
+#include "probes/key_input.h"
 
 namespace {
 

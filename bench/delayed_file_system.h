@@ -1,6 +1,6 @@
 #pragma once
-// A search platform whose directory searches wait as they would on a file server: every
-// call goes to another platform, and each directory search pays a round trip when it
+// A file system whose directory searches wait as they would on a file server: every
+// call goes to another file system, and each directory search pays a round trip when it
 // opens, one for each further batch of entries and one when it closes. The waits are
 // real sleeps, so that several threads waiting at once overlap as requests to a server do.
 
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "bench/forwarding_platform.h"
+#include "probes/forwarding_file_system.h"
 
 // Asks for the system's finest timer while it lives: by default a sleep of 1 ms lasts a
 // whole clock tick (15.6 ms) on Windows.
@@ -23,9 +23,10 @@ private:
     bool granted_ = false;
 };
 
-class DelayedPlatform final : public ForwardingPlatform {
+class DelayedFileSystem final : public ForwardingFileSystem {
 public:
-    DelayedPlatform(SearchPlatform& inner, std::chrono::microseconds roundTrip) : ForwardingPlatform(inner), roundTrip_(roundTrip) {}
+    DelayedFileSystem(ReaderFileSystem& inner, std::chrono::microseconds roundTrip)
+        : ForwardingFileSystem(inner), roundTrip_(roundTrip) {}
 
     // Waits one round trip, as exactly as the system allows, and counts it.
     void RoundTrip();

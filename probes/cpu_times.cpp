@@ -1,4 +1,4 @@
-#include "bench/cpu_times.h"
+#include "probes/cpu_times.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/handles_win.h"
-#include "bench/thread_cpu.h"
+#include "probes/thread_cpu.h"
 
 namespace {
 

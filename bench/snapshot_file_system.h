@@ -1,5 +1,5 @@
 #pragma once
-// A search platform that lists each folder from the system once and from memory after.
+// A file system that lists each folder from the system once and from memory after.
 // Under Wine a directory search costs the process about a millisecond of its own work,
 // under one lock for the whole process, so threads that list folders take turns; a
 // Windows client of a file server spends little of its own while it waits on the network.
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "bench/forwarding_platform.h"
+#include "probes/forwarding_file_system.h"
 
-class SnapshotPlatform final : public ForwardingPlatform {
+class SnapshotFileSystem final : public ForwardingFileSystem {
 public:
-    explicit SnapshotPlatform(SearchPlatform& inner) : ForwardingPlatform(inner) {}
+    explicit SnapshotFileSystem(ReaderFileSystem& inner) : ForwardingFileSystem(inner) {}
 
     // Safe from several threads at once, as the port asks.
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;

@@ -1,4 +1,4 @@
-#include "key_input.h"
+#include "probes/key_input.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "bench/thread_cpu.h"
+#include "probes/thread_cpu.h"
 
 #include <tlhelp32.h>
 

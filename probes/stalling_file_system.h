@@ -1,23 +1,23 @@
 #pragma once
-// A search platform with one folder that stops answering, as a file server that went away
+// A file system with one folder that stops answering, as a file server that went away
 // does: its directory search waits until released, or until the stall has passed, and
-// every other call goes to another platform.
+// every other call goes to another file system.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
-#include "bench/forwarding_platform.h"
+#include "probes/forwarding_file_system.h"
 
-class StallingPlatform final : public ForwardingPlatform {
+class StallingFileSystem final : public ForwardingFileSystem {
 public:
     // `folder` as the walk names it, with its final separator.
-    StallingPlatform(SearchPlatform& inner, std::u16string folder, std::chrono::milliseconds stall)
-        : ForwardingPlatform(inner), folder_(std::move(folder)), stall_(stall) {}
+    StallingFileSystem(ReaderFileSystem& inner, std::u16string folder, std::chrono::milliseconds stall)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)), stall_(stall) {}
     // Releases the stalled search and waits until no reader thread is left in a call:
     // one may still be inside this object.
-    ~StallingPlatform() override;
+    ~StallingFileSystem() override;
 
     std::unique_ptr<DirectoryScan> Scan(const std::u16string& folder, ScanPattern pattern) override;
     // Lets a stalled search go on, and every later one through at once.

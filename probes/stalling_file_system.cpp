@@ -1,4 +1,4 @@
-#include "bench/stalling_platform.h"
+#include "probes/stalling_file_system.h"
 
 #include <thread>
 
@@ -18,12 +18,12 @@ bool SameFolder(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-StallingPlatform::~StallingPlatform() {
+StallingFileSystem::~StallingFileSystem() {
     Release();
     while (FolderReadAhead::LeftInCalls() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::unique_ptr<DirectoryScan> StallingPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
+std::unique_ptr<DirectoryScan> StallingFileSystem::Scan(const std::u16string& folder, ScanPattern pattern) {
     if (SameFolder(folder, folder_)) {
         std::unique_lock lock(mutex_);
         ++stalled_;
@@ -33,7 +33,7 @@ std::unique_ptr<DirectoryScan> StallingPlatform::Scan(const std::u16string& fold
     return inner_.Scan(folder, pattern);
 }
 
-void StallingPlatform::Release() {
+void StallingFileSystem::Release() {
     {
         std::lock_guard lock(mutex_);
         release_ = true;
@@ -41,7 +41,7 @@ void StallingPlatform::Release() {
     released_.notify_all();
 }
 
-bool StallingPlatform::Stalled() const {
+bool StallingFileSystem::Stalled() const {
     std::lock_guard lock(mutex_);
     return stalled_ > 0;
 }

@@ -1,4 +1,4 @@
-#include "bench/delayed_platform.h"
+#include "bench/delayed_file_system.h"
 
 #include <windows.h>
 
@@ -42,12 +42,12 @@ void Wait(std::chrono::microseconds delay) {
     Sleep(static_cast<DWORD>((delay.count() + 999) / 1000));
 }
 
-// A directory search of the inner platform that waits as one over the network would.
+// A directory search of the inner file system that waits as one over the network would.
 class DelayedScan final : public DirectoryScan {
 public:
-    DelayedScan(DelayedPlatform& platform, std::unique_ptr<DirectoryScan> inner)
-        : platform_(platform), inner_(std::move(inner)) {}
-    ~DelayedScan() override { platform_.RoundTrip(); }
+    DelayedScan(DelayedFileSystem& files, std::unique_ptr<DirectoryScan> inner)
+        : files_(files), inner_(std::move(inner)) {}
+    ~DelayedScan() override { files_.RoundTrip(); }
     DelayedScan(const DelayedScan&) = delete;
     DelayedScan& operator=(const DelayedScan&) = delete;
 
@@ -55,7 +55,7 @@ public:
         if (!inner_->Next(entry)) return false;
         std::size_t record = RecordBytes(entry);
         if (batchBytes_ + record > kBatchBytes) {
-            platform_.RoundTrip();  // the batch that came with the open is full: ask for the next
+            files_.RoundTrip();  // the batch that came with the open is full: ask for the next
             batchBytes_ = 0;
         }
         batchBytes_ += record;
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    DelayedPlatform& platform_;
+    DelayedFileSystem& files_;
     std::unique_ptr<DirectoryScan> inner_;
     std::size_t batchBytes_ = 0;
 };
@@ -76,14 +76,14 @@ FineTimerPeriod::~FineTimerPeriod() {
     if (granted_) timeEndPeriod(1);
 }
 
-void DelayedPlatform::RoundTrip() {
+void DelayedFileSystem::RoundTrip() {
     Clock::time_point start = Clock::now();
     Wait(roundTrip_);
     waitedMicroseconds_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     ++roundTrips_;
 }
 
-std::unique_ptr<DirectoryScan> DelayedPlatform::Scan(const std::u16string& folder, ScanPattern pattern) {
+std::unique_ptr<DirectoryScan> DelayedFileSystem::Scan(const std::u16string& folder, ScanPattern pattern) {
     RoundTrip();
     return std::make_unique<DelayedScan>(*this, inner_.Scan(folder, pattern));
 }
