@@ -18,5 +18,5 @@ void ResultListControl::LineInserted(std::size_t position) {
     if (position + 1 == results_.Count())
         control_.LineAppended();
     else
-        control_.LineInserted();
+        control_.LineInserted(position);
 }
