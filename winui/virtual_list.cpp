@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 
 #include "base/cp932_convert_win.h"
 #include "base/device_context_win.h"
@@ -19,6 +20,10 @@ constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
 
 // The id by which the parent's WM_MEASUREITEM names the list; its only child with one.
 constexpr int kListId = 1;
+
+// Double-byte characters measured for the one width they share: in a proportional font the
+// widest of them, so that the end of a line is within reach rather than cut off.
+constexpr wchar_t kDoubleByteSamples[] = L"\u56f3\u9762\u3042\u30a2\uff37\u2015";  // 図面あアＷ―
 
 }  // namespace
 
@@ -36,6 +41,7 @@ void VirtualList::Create(HWND parent, const Rect& rect) {
     column.mask = LVCF_WIDTH;
     column.cx = rect.width;
     SendMessageW(Handle(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    MeasureCharacters();
     // Keys reach this procedure first: Enter, which the main window would take for a
     // default button it does not have, and the column's width, which follows the client's.
     controlProc_ = reinterpret_cast<WNDPROC>(
@@ -55,6 +61,47 @@ void VirtualList::SetFont(HFONT font) {
     if (!Handle()) return;
     Control::SetFont(font);
     MeasureRowsAgain();
+    MeasureCharacters();
+    longestLine_ = 0;
+    MeasureLines(0, shownCount_);
+    FitColumnToLines();
+}
+
+void VirtualList::MeasureCharacters() {
+    WindowDc dc(Handle());
+    if (!dc.Valid()) return;
+    SelectedObject font(dc.Dc(), font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    auto widthOf = [&](const std::wstring& text) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Dc(), text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    // Each single byte as the row draws it: control characters, bytes with no character
+    // of their own and the half-width katakana included.
+    std::array<int, 256> singleByte{};
+    for (int byte = 0; byte < 256; ++byte) {
+        if (cp932::IsLeadByte(static_cast<unsigned char>(byte))) continue;
+        const char character = static_cast<char>(byte);
+        singleByte[static_cast<std::size_t>(byte)] = widthOf(WidenCp932(std::string_view(&character, 1)));
+    }
+    int doubleByte = 0;
+    for (const wchar_t* sample = kDoubleByteSamples; *sample; ++sample)
+        doubleByte = std::max(doubleByte, widthOf(std::wstring(1, *sample)));
+    lineWidths_ = cp932::LineWidth(singleByte, doubleByte);
+}
+
+void VirtualList::MeasureLine(std::size_t position) {
+    if (model_ && position < model_->Count())
+        longestLine_ = std::max(longestLine_, lineWidths_.Of(model_->LineText(position)));
+}
+
+void VirtualList::MeasureLines(std::size_t from, std::size_t to) {
+    for (std::size_t position = from; position < to; ++position) MeasureLine(position);
+}
+
+void VirtualList::SetLongestLineWidth(int pixels) {
+    longestLine_ = std::max(0, pixels);
+    FitColumnToLines();
 }
 
 // A list view with fixed owner-drawn rows asks for their height when it is made and when
@@ -104,7 +151,7 @@ LRESULT CALLBACK VirtualList::ControlProc(HWND window, UINT message, WPARAM wPar
         return 0;
     case WM_SIZE: {
         LRESULT result = CallWindowProcW(list->controlProc_, window, message, wParam, lParam);
-        list->FitColumnToClient();
+        list->FitColumnToLines();
         list->linesInView_ = list->lineHeight_ > 0 ? HIWORD(lParam) / list->lineHeight_ + 1 : 0;
         return result;
     }
@@ -133,6 +180,12 @@ bool VirtualList::HandleKey(WPARAM key, LPARAM flags) {
         if (position >= 0 && OnOpenLine) OnOpenLine(position);
         return true;
     }
+    case VK_LEFT:
+    case VK_RIGHT:
+        // Sideways, as Explorer's detail view scrolls its lines: Wine's list view leaves
+        // these keys to its icon views, so the scroll is asked for here on both.
+        CallWindowProcW(controlProc_, Handle(), WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
+        return true;
     case 'A':
         if (!control) return false;
         SelectAll();
@@ -181,13 +234,15 @@ void VirtualList::ShowLineMenu(LPARAM screenPoint) {
     OnLineMenu(position >= 0 && position < Count() ? position : -1, point);
 }
 
-// The one column spans the client area, as a list box's lines do: no horizontal scroll
-// bar, a long line ends at the right edge.
-void VirtualList::FitColumnToClient() {
+// The one column reaches the end of the longest line, the text's inset and half a
+// character's room after it, and spans the client area at least, as a list box's lines do.
+// Only a change is sent: each redraws the scroll bar.
+void VirtualList::FitColumnToLines() {
     RECT client{};
     GetClientRect(Handle(), &client);
-    if (SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, 0, 0) != client.right)
-        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, client.right);
+    const int lines = longestLine_ > 0 ? longestLine_ + 1 + lineWidths_.DoubleByteWidth() / 2 : 0;
+    const int width = std::max<int>(client.right, lines);
+    if (SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, 0, 0) != width) SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, 0, width);
 }
 
 int VirtualList::NextLine(int after, UINT state) const {
@@ -226,7 +281,16 @@ bool VirtualList::SetCount(std::size_t count) {
     // it shows only where a shown line changed.
     if (!SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL))
         return false;
+    // The list's width follows its lines with their count, so as often: during a search
+    // a few times a second.
+    if (count < shownCount_) {
+        longestLine_ = 0;
+        MeasureLines(0, count);
+    } else {
+        MeasureLines(shownCount_, count);
+    }
     shownCount_ = count;
+    FitColumnToLines();
     return true;
 }
 
@@ -266,6 +330,10 @@ void VirtualList::SetLineState(int position, UINT state, UINT mask) {
 }
 
 void VirtualList::LinesReordered(std::span<const std::uint32_t> newPositionOf) {
+    // Lines the control had yet to show are measured where the new order put them, before
+    // the new count would measure the lines now at their old positions instead.
+    for (std::size_t position = shownCount_; position < newPositionOf.size(); ++position)
+        MeasureLine(newPositionOf[position]);
     // Every line the new order may move a selected one to must be one the control has.
     if (model_) SetCountOrThrow(model_->Count());
     auto moved = [&](int position) {
@@ -356,11 +424,12 @@ bool VirtualList::OnMeasureItem(MEASUREITEMSTRUCT& item) {
 
 bool VirtualList::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    // A row spans the client area from its left edge, as a list box's line does: the one
-    // column never scrolls sideways, and the list view's own item box may begin a few
-    // pixels in.
+    // A row spans the client area from its left edge, as a list box's line does, and its
+    // text begins one pixel in from the column's start, wherever the list is scrolled to:
+    // the list view's own item box may begin a few pixels in.
     RECT row = item.rcItem;
     row.left = 0;
+    const int textLeft = 1 - GetScrollPos(Handle(), SB_HORZ);
     SelectedObject font(item.hDC, font_);
     SetBkColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -368,7 +437,7 @@ bool VirtualList::OnDrawItem(const DRAWITEMSTRUCT& item) {
         WidenCp932(model_->LineText(item.itemID), wideLine_);
     else
         wideLine_.clear();
-    ExtTextOutW(item.hDC, row.left + 1, row.top, ETO_OPAQUE | ETO_CLIPPED, &row, wideLine_.c_str(),
+    ExtTextOutW(item.hDC, textLeft, row.top, ETO_OPAQUE | ETO_CLIPPED, &row, wideLine_.c_str(),
                 static_cast<UINT>(wideLine_.size()), nullptr);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &row);
     return true;

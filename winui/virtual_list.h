@@ -6,6 +6,10 @@
 // tools and screen readers do. The rows are drawn here as a list box draws its lines: as
 // high as the font's characters, the text one pixel in, the system's colours.
 //
+// The list scrolls sideways to the end of its widest line, as a list box with its
+// horizontal extent set does: the one column is as wide as that line, never narrower than
+// the client area.
+//
 // A search adds many lines a second: those that land in view show at once, the rest when
 // the control learns the new count at the next ShowPendingLines, so that most lines cost
 // the model's work and nothing here.
@@ -22,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "func/line_width.h"
 #include "winui/control.h"
 #include "winui/list_model.h"
 
@@ -74,6 +79,15 @@ public:
     // The user starts to drag the selected lines with the left button.
     std::function<void()> OnDragLines;
 
+    // How wide each line draws in the list's font, for a model that finds the widest of
+    // many lines elsewhere (a copy may go to another thread; a new font makes a new one).
+    const cp932::LineWidth& LineWidths() const { return lineWidths_; }
+    // The widest line the control shows, in pixels (as LineWidths gives it), when the
+    // model has found it: after it put another set of lines in the same count. Lines
+    // shown later widen the list further; fewer lines or a clear measure it again.
+    void SetLongestLineWidth(int pixels);
+    int LongestLineWidth() const { return longestLine_; }
+
     // The model's changes, told by the model.
     void LinesCleared();
     void LineAppended();
@@ -89,8 +103,12 @@ private:
     static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     bool SetCount(std::size_t count);
     void SetCountOrThrow(std::size_t count);
-    void FitColumnToClient();
+    // The column as wide as the longest line, or as the client area when that is wider.
+    void FitColumnToLines();
     void MeasureRowsAgain();
+    void MeasureCharacters();
+    void MeasureLines(std::size_t from, std::size_t to);
+    void MeasureLine(std::size_t position);
     int FindLineStartingWith(const NMLVFINDITEMW& find) const;
     // The first line after `after` (-1: from the top) in `state` (LVNI_), or -1.
     int NextLine(int after, UINT state) const;
@@ -106,6 +124,10 @@ private:
     int lineHeight_ = 0;  // as the rows were measured
     std::size_t shownCount_ = 0;    // the count the control holds
     std::size_t linesInView_ = 0;   // as many as the client area has room for
+    cp932::LineWidth lineWidths_;   // of the font the lines are drawn in
+    // The widest of the lines the control holds, and perhaps of some the model has for it
+    // next (any line of the model, once shown, may widen the list).
+    int longestLine_ = 0;
     // Where the right button went down or up, while the list view handles that: the menu that
     // follows belongs to that point, whatever point its message carries.
     std::optional<POINT> rightClickAt_;

@@ -13,7 +13,7 @@
 
 #include "app/form_texts.h"
 #include "app/main_window.h"
-#include "key_input.h"
+#include "probes/key_input.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"

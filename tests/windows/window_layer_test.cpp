@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/result_list_adapter.h"
+#include "base/cp932_convert_win.h"
 #include "helper_thread.h"
 #include "remote_window.h"
 #include "results/collation_win.h"
@@ -315,6 +316,179 @@ TEST_F(WindowLayerTest, TheListsLinesAreAsHighAsAListBoxsWithTheSameFont) {
             EXPECT_EQ(rect.top, listBoxLine * position);
         }
     }
+}
+
+// A list in the program's font on a shown form, with the width in pixels of a text in it.
+struct WideLines : ResultsOnAForm {
+    WideLines() {
+        list.SetFont(font.Get());
+        form.Show(SW_SHOWNOACTIVATE);
+    }
+    int TextWidth(const std::wstring& text) const {
+        HDC dc = GetDC(list.Handle());
+        HGDIOBJ old = SelectObject(dc, font.Get());
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(list.Handle(), dc);
+        return size.cx;
+    }
+    int ColumnWidth() const { return static_cast<int>(SendMessageW(list.Handle(), LVM_GETCOLUMNWIDTH, 0, 0)); }
+    int ClientWidth() const {
+        RECT client{};
+        GetClientRect(list.Handle(), &client);
+        return client.right;
+    }
+    bool HasHorizontalBar() const { return (GetWindowLongW(list.Handle(), GWL_STYLE) & WS_HSCROLL) != 0; }
+    int ScrolledBy() const { return GetScrollPos(list.Handle(), SB_HORZ); }
+
+    FontHandle font = winui::MakeFont("\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", -13, SHIFTJIS_CHARSET);
+};
+
+// "C:\図面\" and a long name of kanji, kana and letters, ending in "末尾.jww".
+std::string LongLine(int parts) {
+    std::string line = "C:\\\x90\x7d\x96\xca\\";
+    for (int i = 0; i < parts; ++i) line += "\x95\x5c\xb1\xb2plan-";  // 表ｱｲplan-
+    return line + "\x96\x96\x94\xf6.jww";
+}
+
+// A line wider than the list: the list scrolls sideways, by the keyboard too, until its
+// last characters show at the right edge, and not beyond; the rows draw the text where
+// the list view has scrolled them.
+TEST_F(WindowLayerTest, TheListScrollsSidewaysToTheEndOfItsLongestLine) {
+    WideLines shown;
+    winui::VirtualList& list = shown.list;
+    const std::string line = LongLine(12);
+    shown.results.Add({"short", 0, u""});
+    shown.results.Add({line, 0, u""});
+    list.ShowPendingLines();
+    const int textWidth = shown.TextWidth(WidenCp932(line));
+    ASSERT_GT(textWidth, 2 * shown.ClientWidth());
+    EXPECT_EQ(list.LongestLineWidth(), textWidth) << "the table's estimate, against GDI's own measure";
+    EXPECT_GE(shown.ColumnWidth(), textWidth + 1);
+    EXPECT_LE(shown.ColumnWidth(), textWidth + 1 + shown.TextWidth(L"\u56f3"));
+    ASSERT_TRUE(shown.HasHorizontalBar());
+    SCROLLINFO range{};
+    range.cbSize = sizeof(range);
+    range.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(list.Handle(), SB_HORZ, &range));
+    EXPECT_EQ(range.nMax + 1, shown.ColumnWidth()) << "the scroll range is the column's width";
+
+    SetFocus(list.Handle());
+    auto press = [&](WPARAM key, int times) {
+        for (int i = 0; i < times; ++i) PostMessageW(list.Handle(), WM_KEYDOWN, key, 1);
+        application.ProcessMessages();
+    };
+    press(VK_RIGHT, 1);
+    const int step = shown.ScrolledBy();
+    EXPECT_GT(step, 0) << "Right scrolls";
+    for (int scrolled = -1, rounds = 0; rounds < 100 && shown.ScrolledBy() != scrolled; ++rounds) {
+        scrolled = shown.ScrolledBy();
+        press(VK_RIGHT, 20);
+    }
+    const int end = shown.ColumnWidth() - shown.ClientWidth();
+    EXPECT_EQ(shown.ScrolledBy(), end) << "Right scrolls to the column's end";
+    EXPECT_EQ(remote::ListLineRect(list.Handle(), 1).left, -end) << "the list view moved its lines";
+    EXPECT_EQ(list.Selected(), -1) << "Right scrolls and selects nothing";
+
+    // The last characters are drawn at the right edge, nothing after them.
+    UpdateWindow(list.Handle());
+    const int textEnd = 1 + textWidth - end;
+    const RECT row = remote::ListLineRect(list.Handle(), 1);
+    auto inkBetween = [&](int left, int right) {
+        HDC dc = GetDC(list.Handle());
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = row.top; y < row.bottom; ++y) ink += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+        ReleaseDC(list.Handle(), dc);
+        return ink;
+    };
+    EXPECT_GT(inkBetween(textEnd - shown.TextWidth(L"jww"), textEnd), 0) << "\"jww\" shows";
+    EXPECT_EQ(inkBetween(textEnd + 1, shown.ClientWidth()), 0) << "the row ends with its text";
+
+    press(VK_LEFT, 1);
+    EXPECT_EQ(shown.ScrolledBy(), end - step) << "Left scrolls back";
+}
+
+// Explorer's detail view scrolls sideways with Left and Right, as Windows' list view does
+// in report view; Wine's does nothing with them there. The list asks for the scroll itself
+// (above): this shows what it makes up for.
+TEST_F(WindowLayerTest, ThePlainListViewScrollsSidewaysWithRightOnWindowsOnly) {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestForm form;
+    form.Show(SW_SHOWNOACTIVATE);
+    HWND view = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, 0, 0,
+                                200, 100, form.Handle(), nullptr, nullptr, nullptr);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 2000;
+    SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"line");
+    SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SetFocus(view);
+    PostMessageW(view, WM_KEYDOWN, VK_RIGHT, 1);
+    application.ProcessMessages();
+    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (underWine)
+        EXPECT_EQ(GetScrollPos(view, SB_HORZ), 0);
+    else
+        EXPECT_GT(GetScrollPos(view, SB_HORZ), 0);
+    DestroyWindow(view);
+}
+
+// The column follows the widest line the list shows, however the lines came, and
+// shrinks to the client area when none is wider.
+TEST_F(WindowLayerTest, TheListIsAsWideAsTheLongestLineItShows) {
+    WideLines shown;
+    winui::VirtualList& list = shown.list;
+    ResultList& results = shown.results;
+    const std::string longLine = LongLine(12), longerLine = LongLine(20);
+    const int longWidth = shown.TextWidth(WidenCp932(longLine)), longerWidth = shown.TextWidth(WidenCp932(longerLine));
+    auto shortLines = [&](int count) {
+        for (int i = 0; i < count; ++i) results.Add({"line " + std::to_string(i), 0, u""});
+    };
+
+    shortLines(3);
+    list.LineAppended();
+    EXPECT_EQ(shown.ColumnWidth(), shown.ClientWidth()) << "every line fits";
+    EXPECT_FALSE(shown.HasHorizontalBar());
+
+    results.Add({longLine, 0, u""});
+    list.LineAppended();
+    EXPECT_EQ(list.LongestLineWidth(), longWidth) << "a line in view widens the list at once";
+
+    shortLines(40);
+    list.LineAppended();
+    results.Add({longerLine, 0, u""});
+    list.LineAppended();
+    EXPECT_EQ(list.LongestLineWidth(), longWidth) << "a line below the view waits with the count";
+    list.ShowPendingLines();
+    EXPECT_EQ(list.LongestLineWidth(), longerWidth);
+
+    results.Clear();
+    EXPECT_EQ(shown.ColumnWidth(), shown.ClientWidth()) << "a clear";
+    EXPECT_FALSE(shown.HasHorizontalBar());
+
+    // The sort puts a line the list had yet to show at the top: it is measured there.
+    shortLines(40);
+    list.ShowPendingLines();
+    results.Add({"0 " + longLine, 0, u""});
+    results.Sort();
+    EXPECT_EQ(remote::ListLine(list.Handle(), 0), WidenCp932("0 " + longLine));
+    EXPECT_EQ(list.LongestLineWidth(), shown.TextWidth(WidenCp932("0 " + longLine))) << "sorted";
+
+    EXPECT_GE(shown.ColumnWidth(), list.LongestLineWidth() + 1);
+
+    // A model that found the widest of another set of lines sets it.
+    list.SetLongestLineWidth(10);
+    EXPECT_EQ(shown.ColumnWidth(), shown.ClientWidth());
+    EXPECT_FALSE(shown.HasHorizontalBar());
+    list.SetLongestLineWidth(longWidth);
+    EXPECT_EQ(shown.ColumnWidth(), longWidth + 1 + list.LineWidths().DoubleByteWidth() / 2);
+    EXPECT_TRUE(shown.HasHorizontalBar());
 }
 
 }  // namespace
