@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 // A window's device context as GetDC lends it (of the screen for no window).
 struct LentDc {

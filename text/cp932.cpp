@@ -1,4 +1,4 @@
-#include "func/cp932.h"
+#include "text/cp932.h"
 
 namespace cp932 {
 

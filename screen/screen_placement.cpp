@@ -1,9 +1,9 @@
-#include "base/screen_placement.h"
+#include "screen/screen_placement.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "base/dpi_scale.h"
+#include "screen/dpi_scale.h"
 
 namespace {
 

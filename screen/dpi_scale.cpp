@@ -1,4 +1,4 @@
-#include "base/dpi_scale.h"
+#include "screen/dpi_scale.h"
 
 #include <algorithm>
 #include <cstdint>

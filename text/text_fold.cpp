@@ -1,4 +1,4 @@
-#include "func/text_fold.h"
+#include "text/text_fold.h"
 
 namespace text_fold {
 

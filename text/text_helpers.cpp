@@ -1,4 +1,4 @@
-#include "func/text_helpers.h"
+#include "text/text_helpers.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "base/long_path_win.h"
+#include "platform/long_path_win.h"
 
 #include <windows.h>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path.h"
 
 std::wstring FileSystemPath(std::wstring_view path) {
     if (IsPlainFullPath(AsU16(path))) {

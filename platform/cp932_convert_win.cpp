@@ -1,4 +1,4 @@
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 #include <windows.h>
 

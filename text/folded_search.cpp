@@ -1,4 +1,4 @@
-#include "func/folded_search.h"
+#include "text/folded_search.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "base/window_edges.h"
+#include "screen/window_edges.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "func/cp932.h"
+#include "text/cp932.h"
 
 namespace text_fold {
 

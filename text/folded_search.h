@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "func/text_fold.h"
+#include "text/text_fold.h"
 
 class FoldedSearch {
 public:

@@ -1,4 +1,4 @@
-#include "base/temporary_file_win.h"
+#include "platform/temporary_file_win.h"
 
 #include <algorithm>
 

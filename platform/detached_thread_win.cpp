@@ -1,10 +1,10 @@
-#include "base/detached_thread_win.h"
+#include "platform/detached_thread_win.h"
 
 #include <windows.h>
 
 #include <memory>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 bool RunDetached(std::function<void()> work) {
     auto owned = std::make_unique<std::function<void()>>(std::move(work));

@@ -1,8 +1,8 @@
-#include "func/line_width.h"
+#include "text/line_width.h"
 
 #include <algorithm>
 
-#include "func/cp932.h"
+#include "text/cp932.h"
 
 namespace cp932 {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/window_edges.h"
+#include "screen/window_edges.h"
 
 struct WindowBounds {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
