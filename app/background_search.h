@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "results/result_list.h"
 #include "search/search_run.h"
 #include "winui/thread_tasks.h"

@@ -11,6 +11,9 @@ inline constexpr std::string_view kFormCaption =
 // Quillmere
 inline constexpr std::string_view kApplicationTitle = "Quillmere";
 
+// 絞り込み(&S): the filter box's label; Alt+S takes the focus to the box.
+inline constexpr std::string_view kFilterLabelCaption = "\x8d\x69\x82\xe8\x8d\x9e\x82\xdd\x28\x26\x53\x29";
+
 // 検索するフォルダを指定して[検索開始]をクリックして下さい。
 inline constexpr std::string_view kPromptText =
     "\x8c\x9f\x8d\xf5\x82\xb7\x82\xe9\x83\x74\x83\x48\x83\x8b\x83\x5f\x82\xf0\x8e\x77\x92\xe8\x82\xb5\x82\xc4"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/list_saving_texts.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "results/result_csv_file_win.h"
 #include "winui/error_boundary.h"
 #include "winui/file_dialog.h"

@@ -5,10 +5,10 @@
 #include "app/form_texts.h"
 #include "app/main_window_class.h"
 #include "app/resource.h"
-#include "base/cp932_convert_win.h"
-#include "base/dpi_scale.h"
-#include "base/scope_exit.h"
-#include "func/utf16.h"
+#include "platform/cp932_convert_win.h"
+#include "screen/dpi_scale.h"
+#include "platform/scope_exit.h"
+#include "text/utf16.h"
 #include "search/search_texts.h"
 #include "winui/dpi.h"
 #include "winui/font.h"
@@ -34,6 +34,10 @@ winui::Rect BrowseButtonRect(int number) {
 }
 
 constexpr winui::Rect kStartButtonRect{8, 128, 169, 33};
+// The filter, right of Start: its label, the box and how many lines show of how many.
+constexpr winui::Rect kFilterLabelRect{188, 134, 82, 21};
+constexpr winui::Rect kFilterBoxRect{272, 134, 200, 21};
+constexpr winui::Rect kFilterCountRect{480, 134, 160, 21};
 
 constexpr int kWindowFontHeight = -13;
 constexpr int kBrowseFontHeight = -12;
@@ -64,8 +68,12 @@ winui::FileDialogSettings BrowseDialogDesign() {
 
 MainWindow::MainWindow(MainWindowPorts ports)
     : settings_(std::move(ports.folderLookups)),
-      actions_(*this, results_, resultLines_, orderHolds_, [this] { return search_.Running(); },
+      actions_(*this, results_, shownResults_, resultLines_, orderHolds_, [this] { return search_.Running(); },
                std::move(ports.handOver)),
+      filter_(results_, {[this](std::vector<std::uint32_t> added, std::size_t, bool appended) {
+                             ShowFilterMatches(std::move(added), appended);
+                         },
+                         [this](int widest) { resultLines_.SetWidestOfRefilteredLines(widest); }}),
       search_(results_, searchSystem_, std::move(ports.files),
               {[this] { ShowSearchProgress(); }, [this](ResultList::Order order) { FinishSearch(std::move(order)); },
                [this](std::exception_ptr error) { SearchFailed(error); }}) {
@@ -99,6 +107,10 @@ void MainWindow::CreateControls() {
     }
     startButton_.Create(topPanel_.Handle(), Scaled(kStartButtonRect), kStartCaption);
     startButton_.OnClick = [this] { StartSearch(); };
+    filterLabel_.Create(topPanel_.Handle(), Scaled(kFilterLabelRect), kFilterLabelCaption, winui::Label::Ampersand::kMarksLetter);
+    filterBox_.Create(topPanel_.Handle(), Scaled(kFilterBoxRect));
+    filterBox_.OnChange = [this] { FilterChanged(); };
+    filterCount_.Create(topPanel_.Handle(), Scaled(kFilterCountRect), "", winui::Label::Ampersand::kIsText);
     ApplyControlFonts(fonts_);
     browseDialog_ = BrowseDialogDesign();
 }
@@ -131,6 +143,9 @@ void MainWindow::ApplyControlFonts(const Fonts& fonts) {
         browseButtons_[static_cast<std::size_t>(box - 1)].SetFont(fonts.browse.Get());
     }
     startButton_.SetFont(fonts.start.Get());
+    filterLabel_.SetFont(fonts.window.Get());
+    filterBox_.SetFont(fonts.window.Get());
+    filterCount_.SetFont(fonts.window.Get());
     if (fonts.status.Valid()) statusLine_.SetFont(fonts.status.Get());
 }
 
@@ -140,6 +155,9 @@ void MainWindow::LayOutPanel() {
         browseButtons_[static_cast<std::size_t>(box - 1)].SetBounds(Scaled(BrowseButtonRect(box)));
     }
     startButton_.SetBounds(Scaled(kStartButtonRect));
+    filterLabel_.SetBounds(Scaled(kFilterLabelRect));
+    filterBox_.SetBounds(Scaled(kFilterBoxRect));
+    filterCount_.SetBounds(Scaled(kFilterCountRect));
 }
 
 void MainWindow::OnResize(int clientWidth, int clientHeight) {
@@ -164,7 +182,7 @@ winui::Rect MainWindow::Scaled(const winui::Rect& designed) const {
 void MainWindow::OnShow() {
     const std::u16string program(AsU16(ModulePath()));
     programFolder_ = AsWide(utf16::FolderPart(program));
-    settings_.Load(std::wstring(AsWide(utf16::ChangeExtensionToDat(program))), *this, folderBoxes_);
+    settings_.Load(std::wstring(AsWide(program)), *this, folderBoxes_);
     statusLine_.SetSimpleText(kPromptText);
     statusLine_.RepaintAtOnce();
 }
@@ -201,9 +219,31 @@ void MainWindow::StartSearch() {
     FolderBoxTexts boxes;
     for (int box = 1; box <= kFolderBoxCount; ++box)
         boxes[static_cast<std::size_t>(box - 1)] = std::u16string(AsU16(FolderBox(box).WideText()));
+    filter_.ListClearing();
     results_.Clear();
+    ShowFilterCount();
     search_.SetLinesShownAtOnce(resultLines_.LinesInView());
     search_.Start(std::move(boxes));
+}
+
+void MainWindow::FilterChanged() {
+    const std::string text = filterBox_.Text();
+    if (text.empty()) shownResults_.ShowEveryLine();
+    filter_.SetText(text, static_cast<std::size_t>(resultLines_.Count()), resultLines_.LineWidths());
+    ShowFilterCount();
+}
+
+void MainWindow::ShowFilterMatches(std::vector<std::uint32_t> added, bool appended) {
+    shownResults_.ShowMatched(added, appended);
+    // After a search the list hears of no more lines: those below the view show now.
+    if (!search_.Running()) resultLines_.ShowPendingLinesOrThrow();
+    ShowFilterCount();
+}
+
+void MainWindow::ShowFilterCount() {
+    const std::size_t whole = static_cast<std::size_t>(results_.Count());
+    const std::size_t shown = shownResults_.Filtered() ? shownResults_.Count() : whole;
+    filterCount_.SetText(ShownOfWhole(shown, whole));
 }
 
 void MainWindow::ShowSearchStatus() {
@@ -214,7 +254,8 @@ void MainWindow::ShowSearchProgress() {
     ShowSearchStatus();
     statusLine_.PaintPendingArea();
     try {
-        resultLines_.LineAppended();  // those that land in view at once
+        filter_.LinesAdded(results_.Count());
+        if (!shownResults_.Filtered()) resultLines_.LineAppended();  // those that land in view at once
         resultLines_.ShowPendingLinesOrThrow(false);
     } catch (...) {
         // A list with no room for more lines ends the search where it is, unsorted; the
@@ -224,7 +265,8 @@ void MainWindow::ShowSearchProgress() {
         statusLine_.ShowPendingTextNow();
         throw;
     }
-    if (static_cast<std::size_t>(resultLines_.Count()) < results_.Count()) search_.NoteLinesLeftForLater();
+    if (static_cast<std::size_t>(resultLines_.Count()) < shownResults_.Count()) search_.NoteLinesLeftForLater();
+    ShowFilterCount();
 }
 
 void MainWindow::FinishSearch(ResultList::Order order) {
@@ -237,6 +279,7 @@ void MainWindow::FinishSearch(ResultList::Order order) {
     resultLines_.ShowPendingLinesOrThrow();
     statusLine_.SetSimpleText(kFinishedText);
     statusLine_.RepaintAtOnce();
+    ShowFilterCount();
 }
 
 void MainWindow::SearchFailed(std::exception_ptr error) {
@@ -248,6 +291,11 @@ void MainWindow::SearchFailed(std::exception_ptr error) {
 }
 
 void MainWindow::OnEscapePressed() {
-    // Esc stops a search, whichever control has the focus.
+    // Esc in the filter box empties it first; otherwise it stops a search, whichever
+    // control has the focus.
+    if (GetFocus() == filterBox_.Handle() && GetWindowTextLengthW(filterBox_.Handle()) > 0) {
+        filterBox_.SetText("");
+        return;
+    }
     if (search_.Running()) search_.Stop();
 }

@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "app/background_filter.h"
 #include "app/background_search.h"
 #include "app/order_holds.h"
 #include "app/result_actions.h"
 #include "app/result_list_adapter.h"
 #include "app/window_settings.h"
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "results/collation_win.h"
 #include "results/result_list.h"
 #include "search/search_platform_win.h"
@@ -23,6 +24,7 @@
 #include "winui/button.h"
 #include "winui/edit.h"
 #include "winui/file_dialog.h"
+#include "winui/label.h"
 #include "winui/form.h"
 #include "winui/panel.h"
 #include "winui/status_bar.h"
@@ -69,6 +71,7 @@ private:
     void OnSettingChange() override { searchSystem_.RefreshSeparators(); }
     void OnDpiChanged() override;
     void OnEscapePressed() override;
+    void OnRefreshPressed() override { StartSearch(); }
 
     // Browse button `box` (1 to 10): lets the user pick a folder for that box.
     void BrowseForFolder(int box);
@@ -79,6 +82,12 @@ private:
     void ShowSearchStatus();
     void FinishSearch(ResultList::Order order);
     void SearchFailed(std::exception_ptr error);
+
+    // The filter box's text changed: the list narrows to the lines that hold it.
+    void FilterChanged();
+    void ShowFilterMatches(std::vector<std::uint32_t> added, bool appended);
+    // "shown / whole" beside the filter box.
+    void ShowFilterCount();
 
     void CreateControls();
     void LayOutPanel();
@@ -94,6 +103,9 @@ private:
     WindowSettings::Boxes folderBoxes_;
     std::array<winui::Button, kFolderBoxCount> browseButtons_;
     winui::Button startButton_;
+    winui::Label filterLabel_;
+    winui::Edit filterBox_;
+    winui::Label filterCount_;
     winui::FileDialogSettings browseDialog_;
     // Made for the window's scale, and again when it changes.
     struct Fonts {
@@ -116,6 +128,8 @@ private:
     ResultListAdapter shownResults_{results_, resultLines_};
     OrderHolds orderHolds_{[this](ResultList::Order order) { FinishSearch(std::move(order)); }};
     ResultActions actions_;
+    // Reads the result list's lines: it ends before they go.
+    BackgroundFilter filter_;
     WindowsSearchThreadSystem searchSystem_;
     // Last, so that its thread ends before anything it uses goes.
     BackgroundSearch search_;

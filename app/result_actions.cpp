@@ -9,19 +9,20 @@
 #include "winui/drag_source.h"
 #include "winui/popup_menu.h"
 
-ResultActions::ResultActions(const winui::Form& owner, const ResultList& results, winui::VirtualList& lines,
-                             OrderHolds& holds, std::function<bool()> searching, ResultHandOver handOver)
-    : owner_(owner), results_(results), lines_(lines), holds_(holds), searching_(std::move(searching)),
+ResultActions::ResultActions(const winui::Form& owner, const ResultList& results, const ResultListAdapter& shown,
+                             winui::VirtualList& lines, OrderHolds& holds, std::function<bool()> searching,
+                             ResultHandOver handOver)
+    : owner_(owner), results_(results), shown_(shown), lines_(lines), holds_(holds), searching_(std::move(searching)),
       handOver_(std::move(handOver)) {}
 
-std::optional<std::wstring> ResultActions::PathAt(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= results_.Count()) return std::nullopt;
-    return PathOfResult(results_.At(static_cast<std::size_t>(position)));
+std::optional<std::wstring> ResultActions::PathAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= shown_.Count()) return std::nullopt;
+    return PathOfResult(results_.At(shown_.PositionOfRow(static_cast<std::size_t>(row))));
 }
 
-std::optional<std::wstring> ResultActions::FullPathAt(std::size_t position) const {
-    if (position >= results_.Count()) return std::nullopt;
-    return FullPathOfResult(results_.At(position));
+std::optional<std::wstring> ResultActions::FullPathAt(std::size_t row) const {
+    if (row >= shown_.Count()) return std::nullopt;
+    return FullPathOfResult(results_.At(shown_.PositionOfRow(row)));
 }
 
 std::vector<std::wstring> ResultActions::SelectedPaths() const {
@@ -88,7 +89,7 @@ void ResultActions::ShowMenu(int position, POINT screenPoint) {
     const bool onLine = PathAt(position).has_value();
     const std::size_t selected = lines_.SelectedCount();
     // The list is whole only once its search has ended and sorted it.
-    const bool canSave = results_.Count() > 0 && !searching_();
+    const bool canSave = shown_.Count() > 0 && !searching_();
     const std::vector<winui::MenuItem> items{
         {kOpen, std::string(kOpenMenuText), onLine, true},
         {kShowInFolder, std::string(kShowInFolderMenuText), onLine},
@@ -108,7 +109,17 @@ void ResultActions::ShowMenu(int position, POINT screenPoint) {
     }
 }
 
-void ResultActions::SaveListAs(const std::vector<std::size_t>& positions) {
+void ResultActions::SaveListAs(const std::vector<std::size_t>& rows) {
     OrderHolds::Hold hold(holds_);
+    // The list's positions of the rows; with a filter, "every line" is every line shown.
+    std::vector<std::size_t> positions;
+    if (rows.empty() && shown_.Filtered()) {
+        positions.resize(shown_.Count());
+        for (std::size_t row = 0; row < positions.size(); ++row) positions[row] = shown_.PositionOfRow(row);
+        if (positions.empty()) return;
+    } else {
+        for (std::size_t row : rows)
+            if (row < shown_.Count()) positions.push_back(shown_.PositionOfRow(row));
+    }
     SaveListWithDialog(owner_.Handle(), results_, positions);
 }

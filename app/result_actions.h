@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/order_holds.h"
+#include "app/result_list_adapter.h"
 #include "results/result_list.h"
 #include "shell/shell_open_win.h"
 #include "winui/form.h"
@@ -33,8 +34,10 @@ class ResultActions {
 public:
     // `owner` owns every box, menu and dialog; `searching` tells whether a search still
     // fills the list. A menu, the save dialog and a drag hold the list's order in `holds`.
-    ResultActions(const winui::Form& owner, const ResultList& results, winui::VirtualList& lines,
-                  OrderHolds& holds, std::function<bool()> searching, ResultHandOver handOver);
+    // `shown` names the list's lines shown in each row of `lines`: every action acts on rows.
+    ResultActions(const winui::Form& owner, const ResultList& results, const ResultListAdapter& shown,
+                  winui::VirtualList& lines, OrderHolds& holds, std::function<bool()> searching,
+                  ResultHandOver handOver);
     ResultActions(const ResultActions&) = delete;
     ResultActions& operator=(const ResultActions&) = delete;
 
@@ -50,10 +53,10 @@ public:
     // The shortcut menu for the line at `position` (-1 for none), with its corner at
     // `screenPoint`.
     void ShowMenu(int position, POINT screenPoint);
-    // 一覧を保存...: the lines at `positions` (positions in the list, as a selection gives
-    // them; every line when empty) saved as a CSV file where the user chooses. A save that
+    // 一覧を保存...: the lines in `rows` (as a selection gives them; every line shown when
+    // empty) saved as a CSV file where the user chooses. A save that
     // fails throws winui::UserError, which the error report shows the user.
-    void SaveListAs(const std::vector<std::size_t>& positions);
+    void SaveListAs(const std::vector<std::size_t>& rows);
 
 private:
     // The path that opening the line hands to the shell.
@@ -66,6 +69,7 @@ private:
 
     const winui::Form& owner_;
     const ResultList& results_;
+    const ResultListAdapter& shown_;
     winui::VirtualList& lines_;
     OrderHolds& holds_;
     std::function<bool()> searching_;

@@ -4,7 +4,7 @@
 
 #include "app/form_texts.h"
 #include "app/shell_hand_over_texts.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 namespace {
 

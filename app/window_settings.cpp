@@ -3,14 +3,13 @@
 #include <optional>
 
 #include "settings/folder_lines_win.h"
-#include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "winui/monitors.h"
 
-void WindowSettings::Load(const std::wstring& path, winui::Form& window, Boxes& boxes) {
-    path_ = path;
+void WindowSettings::Load(const std::wstring& programPath, winui::Form& window, Boxes& boxes) {
     try {
-        std::optional<std::string> bytes = ReadSettingsFile(path);
+        locations_ = SettingsLocationsFor(programPath);
+        std::optional<std::string> bytes = ReadSettingsAtStart(locations_);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
         window.SetBoundsOnTheirMonitor(
@@ -23,14 +22,14 @@ void WindowSettings::Load(const std::wstring& path, winui::Form& window, Boxes& 
 }
 
 void WindowSettings::Save(const winui::Form& window, const Boxes& boxes) {
-    if (path_.empty()) return;
+    if (locations_.besideProgram.empty()) return;
     try {
         const winui::Bounds bounds = winui::DesignedBounds(window.GetBounds(), window.Dpi());
         StoredSettings settings{bounds.left, bounds.top, bounds.width, bounds.height, {}};
         std::array<std::wstring, kFolderBoxCount> boxTexts;
         for (std::size_t box = 0; box < boxes.size(); ++box) boxTexts[box] = boxes[box].WideText();
         settings.folders = FolderLinesFor(boxTexts, loadedFolderLines_, kFolderLookupWait, lookups_);
-        WriteSettingsFile(path_, FormatSettings(settings));
+        SaveSettingsAtClose(locations_, FormatSettings(settings));
     } catch (...) {
         // The window closes whatever happens to the file.
     }

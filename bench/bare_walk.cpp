@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/cp932_convert_win.h"
-#include "base/handles_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/handles_win.h"
 #include "search/search_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <timeapi.h>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "winui/font.h"
 #include "winui/virtual_list.h"
 

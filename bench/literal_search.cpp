@@ -5,9 +5,9 @@
 #include <chrono>
 #include <utility>
 
-#include "base/cp932_convert_win.h"
-#include "base/folder_boxes.h"
-#include "base/handles_win.h"
+#include "platform/cp932_convert_win.h"
+#include "text/folder_boxes.h"
+#include "platform/handles_win.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "search/search_ports.h"
 
 class OneBoxWindow final : public SearchWindow {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "bench/delayed_file_system.h"
 #include "bench/one_box_window.h"
 #include "bench/snapshot_file_system.h"

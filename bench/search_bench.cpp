@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "bench/bare_walk.h"
 #include "bench/list_cost.h"
 #include "bench/literal_search.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "base/handles_win.h"
-#include "base/long_path_win.h"
+#include "platform/handles_win.h"
+#include "platform/long_path_win.h"
 #include "bench/message_wait.h"
 #include "probes/responsiveness.h"
 #include "shell/file_drag_win.h"

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace hook_release {
 inline void Hook(HHOOK hook) noexcept { UnhookWindowsHookEx(hook); }

@@ -10,7 +10,7 @@
 
 #include "app/form_texts.h"
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "bench/message_wait.h"
 #include "bench/reader_threads.h"
 #include "bench/task_wake_ups.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "probes/thread_cpu.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 class ThreadClock {
 public:

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "func/folded_search.h"
+#include "text/folded_search.h"
 
 class LineFilter {
 public:

@@ -1,6 +1,6 @@
 #include "results/result_csv.h"
 
-#include "func/utf16.h"
+#include "text/utf16.h"
 #include "results/result_line.h"
 
 namespace {

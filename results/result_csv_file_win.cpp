@@ -5,9 +5,9 @@
 #include <numeric>
 #include <optional>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
-#include "base/temporary_file_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
+#include "platform/temporary_file_win.h"
 #include "results/result_csv.h"
 #include "results/result_line.h"
 #include "results/result_path_win.h"

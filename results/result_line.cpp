@@ -1,7 +1,7 @@
 #include "results/result_line.h"
 
-#include "func/text_helpers.h"
-#include "func/cp932.h"
+#include "text/text_helpers.h"
+#include "text/cp932.h"
 
 namespace {
 

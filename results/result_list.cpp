@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "func/cp932.h"
-#include "func/utf16.h"
+#include "text/cp932.h"
+#include "text/utf16.h"
 #include "results/lead_weights.h"
 #include "results/result_order.h"
 

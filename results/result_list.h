@@ -67,6 +67,8 @@ public:
     void Clear();
     // Whether the lines stand in the sorted order: sorted, and nothing added since.
     bool Sorted() const { return sorted_; }
+    // Whether every line stands where it was added (never sorted since the last clear).
+    bool InAddedOrder() const { return inAddedOrder_; }
 
     // The sorted order, oldest first, as positions of the lines in the order they were
     // added, made while the list stays as it is: a search's thread makes it while the
@@ -89,6 +91,13 @@ public:
     std::size_t Count() const { return count_.load(std::memory_order_acquire); }
     ListedFile At(std::size_t position) const {
         return Listed(inAddedOrder_ ? static_cast<FileIndex>(position) : order_[position]);
+    }
+    // The line added `index`-th (below Count): it never moves, so another thread may read it
+    // while the lines are added, sorted or put in their order, but not while they are cleared.
+    std::string_view LineAdded(std::size_t index) const { return LineOf(static_cast<FileIndex>(index)); }
+    // Where the line added `index`-th stands now.
+    std::size_t PositionOfAdded(std::size_t index) const {
+        return inAddedOrder_ ? index : positionOf_[index];
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "results/result_path_win.h"
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path.h"
+#include "platform/long_path_win.h"
 
 std::optional<std::wstring> PathOfResult(const ListedFile& file) {
     if (!file.widePath.empty()) return std::wstring(AsWide(file.widePath));

@@ -6,7 +6,7 @@
 #include <exception>
 #include <mutex>
 
-#include "base/hand_over_lock.h"
+#include "platform/hand_over_lock.h"
 #include "search/read_ahead_jobs.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "search/search_platform_win.h"
 
-#include "base/cp932_convert_win.h"
-#include "base/handles_win.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/handles_win.h"
+#include "platform/long_path_win.h"
 
 namespace {
 

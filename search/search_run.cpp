@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/scope_exit.h"
-#include "func/utf16.h"
+#include "platform/scope_exit.h"
+#include "text/utf16.h"
 #include "search/search_texts.h"
 
 namespace {

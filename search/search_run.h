@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "results/result_list.h"
 #include "search/folder_reader.h"
 #include "search/folder_work_list.h"

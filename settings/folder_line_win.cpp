@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "base/cp932_convert_win.h"
-#include "base/detached_thread_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/detached_thread_win.h"
 #include "settings/short_form_shape.h"
 
 namespace {

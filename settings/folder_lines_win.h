@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "settings/folder_line_win.h"
 
 // Long enough for a server that answers, short enough that a close at sign-out still

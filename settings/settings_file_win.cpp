@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "base/handles_win.h"
-#include "base/long_path_win.h"
-#include "base/temporary_file_win.h"
+#include "platform/handles_win.h"
+#include "platform/long_path_win.h"
+#include "platform/temporary_file_win.h"
 
 namespace {
 

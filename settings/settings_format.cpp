@@ -1,6 +1,6 @@
 #include "settings/settings_format.h"
 
-#include "func/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace {
 

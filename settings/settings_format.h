@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 
 struct StoredSettings {  // what the settings file holds
     std::int32_t left = 0, top = 0, width = 0, height = 0;

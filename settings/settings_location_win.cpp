@@ -4,9 +4,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
-#include "func/utf16.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
+#include "text/utf16.h"
 
 namespace {
 

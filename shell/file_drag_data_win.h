@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "shell/shell_open_win.h"
 
 // A data object that holds `paths` whole (also those longer than MAX_PATH and those whose

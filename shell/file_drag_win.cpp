@@ -7,8 +7,8 @@
 #include <optional>
 #include <thread>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path.h"
 #include "shell/file_drag_data_win.h"
 
 namespace {

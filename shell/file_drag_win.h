@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "shell/shell_open_win.h"
 
 // How long a drag waits for the names of its files before it begins without the shell's

@@ -2,10 +2,10 @@
 
 #include <shellapi.h>
 
-#include "base/cp932_convert_win.h"
-#include "base/detached_thread_win.h"
-#include "base/long_path_win.h"
-#include "func/utf16.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/detached_thread_win.h"
+#include "platform/long_path_win.h"
+#include "text/utf16.h"
 #include "shell/shell_path.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/long_path.h"
+#include "platform/long_path.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "winui/application.h"
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "winui/error_boundary.h"
 #include "winui/form.h"
 
@@ -57,9 +57,10 @@ void Application::Dispatch(MSG& message) {
     // menu, a dialog or a drag takes never come here: their own loops answer them. A held
     // key repeats with bit 30 set; only the press itself counts.
     constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && (message.lParam & kKeyWasDown) == 0)
+    const bool windowKey = message.wParam == VK_ESCAPE || message.wParam == VK_F5;
+    if (message.message == WM_KEYDOWN && windowKey && (message.lParam & kKeyWasDown) == 0)
         if (HWND root = GetAncestor(message.hwnd, GA_ROOT))
-            SendMessageW(root, Form::EscapePressedMessage(), 0, 0);
+            SendMessageW(root, Form::WindowKeyMessage(), message.wParam, 0);
     // The main window behaves like a dialog: Tab walks its controls, Alt and a letter
     // presses the button whose caption marks that letter.
     if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace winui {
 

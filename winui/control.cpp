@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 namespace winui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace winui {
 

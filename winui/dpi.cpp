@@ -1,6 +1,6 @@
 #include "winui/dpi.h"
 
-#include "base/device_context_win.h"
+#include "platform/device_context_win.h"
 
 namespace winui {
 

@@ -8,4 +8,8 @@ void Edit::Create(HWND parent, const Rect& rect) {
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
 }
 
+void Edit::OnCommand(WORD notification) {
+    if (notification == EN_CHANGE && OnChange) OnChange();
+}
+
 }  // namespace winui

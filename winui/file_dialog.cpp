@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "winui/current_folder_keeper.h"
 
 namespace winui {

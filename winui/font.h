@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace winui {
 

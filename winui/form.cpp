@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "base/cp932_convert_win.h"
-#include "base/dpi_scale.h"
-#include "base/window_edges.h"
+#include "platform/cp932_convert_win.h"
+#include "screen/dpi_scale.h"
+#include "screen/window_edges.h"
 
 #include "winui/control.h"
 #include "winui/dpi.h"
@@ -87,14 +87,15 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return CallReportingErrors([&] { return form->HandleMessage(message, wParam, lParam); });
 }
 
-UINT Form::EscapePressedMessage() {
-    static const UINT message = RegisterWindowMessageW(L"Quillmere.EscapePressed");
+UINT Form::WindowKeyMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Quillmere.WindowKey");
     return message;
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == EscapePressedMessage()) {
-        OnEscapePressed();
+    if (message == WindowKeyMessage()) {
+        if (wParam == VK_ESCAPE) OnEscapePressed();
+        if (wParam == VK_F5) OnRefreshPressed();
         return 0;
     }
     switch (message) {
@@ -110,6 +111,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return Default(message, wParam, lParam);
     case WM_ACTIVATE: return MsgActivate(message, wParam, lParam);
     case WM_SETFOCUS: return MsgSetFocus();
+    case WM_NEXTDLGCTL: return MsgNextDialogControl(wParam, lParam);
     case WM_SYSCOMMAND: return MsgSysCommand(message, wParam, lParam);
     case WM_SETTINGCHANGE: return MsgSettingChange(message, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return MsgWindowPosChanged(message, wParam, lParam);
@@ -144,6 +146,18 @@ LRESULT Form::MsgSize(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     OnResize(LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+// The dialog manager moves the focus by this message, as a dialog's own procedure would
+// answer it: a label's Alt+letter goes to the label, then on to the control after it.
+LRESULT Form::MsgNextDialogControl(WPARAM wParam, LPARAM lParam) {
+    HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0 ? TRUE : FALSE);
+    if (!target) return 0;
+    SetFocus(target);
+    // As in a dialog, a text box reached so shows its text selected.
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
     return 0;
 }
 

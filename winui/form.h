@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace winui {
 
@@ -37,7 +37,7 @@ public:
     HWND Handle() const { return window_.Get(); }
 
     // The message by which the application's loop hands a form a fresh press of Esc.
-    static UINT EscapePressedMessage();
+    static UINT WindowKeyMessage();
     // The dots per inch of the screen the window is on; 96 at 100 %.
     int Dpi() const { return dpi_; }
 
@@ -80,6 +80,8 @@ protected:
     // message loop met it (see Application): never a key meant for another program, nor
     // one that a menu, a dialog or a drag of this program took in its own loop.
     virtual void OnEscapePressed() {}
+    // A fresh press of F5, met as Esc is: the key by which Windows programs refresh.
+    virtual void OnRefreshPressed() {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -88,6 +90,7 @@ private:
     LRESULT MsgClose();
     LRESULT MsgSize(WPARAM wParam, LPARAM lParam);
     LRESULT MsgCommand(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT MsgNextDialogControl(WPARAM wParam, LPARAM lParam);
     LRESULT MsgNotify(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgActivate(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT MsgSetFocus();

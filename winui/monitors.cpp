@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "winui/dpi.h"
 
 namespace winui {

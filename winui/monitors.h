@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "base/screen_placement.h"
+#include "screen/screen_placement.h"
 #include "winui/form.h"
 
 namespace winui {

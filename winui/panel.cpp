@@ -1,6 +1,6 @@
 #include "winui/panel.h"
 
-#include "base/device_context_win.h"
+#include "platform/device_context_win.h"
 #include "winui/error_boundary.h"
 #include "winui/window_class.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 namespace winui {
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 namespace winui {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "base/cp932_convert_win.h"
-#include "base/device_context_win.h"
-#include "func/cp932.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/device_context_win.h"
+#include "text/cp932.h"
 #include "winui/error_boundary.h"
 
 namespace winui {
@@ -91,13 +91,17 @@ void VirtualList::MeasureCharacters() {
 }
 
 void VirtualList::MeasureLine(std::size_t position) {
-    if (model_ && position < model_->Count())
-        longestLine_ = std::max(longestLine_, lineWidths_.Of(model_->LineText(position)));
+    if (!model_ || position >= model_->Count()) return;
+    const int width = lineWidths_.Of(model_->LineText(position));
+    longestLine_ = std::max(longestLine_, width);
+    widestSinceRefilter_ = std::max(widestSinceRefilter_, width);
 }
 
 void VirtualList::MeasureLines(std::size_t from, std::size_t to) {
     for (std::size_t position = from; position < to; ++position) MeasureLine(position);
 }
+
+void VirtualList::SetWidestOfRefilteredLines(int pixels) { SetLongestLineWidth(std::max(pixels, widestSinceRefilter_)); }
 
 void VirtualList::SetLongestLineWidth(int pixels) {
     longestLine_ = std::max(0, pixels);
@@ -354,6 +358,46 @@ void VirtualList::LinesReordered(std::span<const std::uint32_t> newPositionOf) {
     if (anchor >= 0) SendMessageW(Handle(), LVM_SETSELECTIONMARK, 0, anchor);
     ++reorders_;
     // The first visible line stays where it is: the user sees the new order from there.
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void VirtualList::LinesRefiltered(std::span<const std::uint32_t> newPositionOf, int longestLineWidth) {
+    auto moved = [&](int position) {
+        if (position < 0 || static_cast<std::size_t>(position) >= newPositionOf.size()) return -1;
+        const std::uint32_t now = newPositionOf[static_cast<std::size_t>(position)];
+        return now == kLineGone ? -1 : static_cast<int>(now);
+    };
+    const int focused = moved(Focused());
+    const int anchor = moved(static_cast<int>(SendMessageW(Handle(), LVM_GETSELECTIONMARK, 0, 0)));
+    std::vector<std::size_t> selected;
+    const std::size_t selectedCount = SelectedCount();
+    const bool allSelected = selectedCount > 0 && selectedCount == shownCount_;
+    if (selectedCount > 0 && !allSelected) selected = SelectedPositions();
+    SetLineState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    // The lines are measured by whoever chose them, away from this thread.
+    const std::size_t count = model_ ? model_->Count() : 0;
+    if (!SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL))
+        throw UserError(cannotShowText_);
+    shownCount_ = count;
+    if (allSelected) {
+        // Every line the user had selected that still shows stays selected: in one message
+        // when no line comes in that was hidden.
+        const auto kept = static_cast<std::size_t>(
+            std::count_if(newPositionOf.begin(), newPositionOf.end(), [](std::uint32_t now) { return now != kLineGone; }));
+        if (kept == count) {
+            SetLineState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        } else {
+            for (std::uint32_t now : newPositionOf)
+                if (now != kLineGone) SetLineState(static_cast<int>(now), LVIS_SELECTED, LVIS_SELECTED);
+        }
+    }
+    for (std::size_t position : selected)
+        if (const int now = moved(static_cast<int>(position)); now >= 0) SetLineState(now, LVIS_SELECTED, LVIS_SELECTED);
+    if (focused >= 0) SetLineState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageW(Handle(), LVM_SETSELECTIONMARK, 0, anchor);
+    ++reorders_;
+    widestSinceRefilter_ = 0;
+    if (longestLineWidth >= 0) SetLongestLineWidth(longestLineWidth);
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "func/line_width.h"
+#include "text/line_width.h"
 #include "winui/control.h"
 #include "winui/list_model.h"
 
@@ -86,6 +86,9 @@ public:
     // model has found it: after it put another set of lines in the same count. Lines
     // shown later widen the list further; fewer lines or a clear measure it again.
     void SetLongestLineWidth(int pixels);
+    // The width of the widest line a refilter brought, measured elsewhere: lines that came
+    // after it were measured here as they showed, and count as well.
+    void SetWidestOfRefilteredLines(int pixels);
     int LongestLineWidth() const { return longestLine_; }
 
     // The model's changes, told by the model.
@@ -94,6 +97,12 @@ public:
     // The line at old position p now stands at `newPositionOf[p]`: the selection, the
     // focus and the anchor of a Shift+click go with their lines.
     void LinesReordered(std::span<const std::uint32_t> newPositionOf);
+    // Another set of lines shows (a filter's): the line at old position p now stands at
+    // `newPositionOf[p]`, or is gone (kLineGone) and leaves the selection; the model holds
+    // the new count, and `longestLineWidth` is the width of its widest line when known (-1:
+    // the width stays until it is known).
+    static constexpr std::uint32_t kLineGone = UINT32_MAX;
+    void LinesRefiltered(std::span<const std::uint32_t> newPositionOf, int longestLineWidth);
 
     LRESULT OnNotify(NMHDR& header) override;
     bool OnMeasureItem(MEASUREITEMSTRUCT& item) override;
@@ -128,6 +137,7 @@ private:
     // The widest of the lines the control holds, and perhaps of some the model has for it
     // next (any line of the model, once shown, may widen the list).
     int longestLine_ = 0;
+    int widestSinceRefilter_ = 0;  // of the lines measured since the last LinesRefiltered
     // Where the right button went down or up, while the list view handles that: the menu that
     // follows belongs to that point, whatever point its message carries.
     std::optional<POINT> rightClickAt_;

@@ -1,7 +1,7 @@
 #include "properties.h"
 
-#include "base/window_edges.h"
-#include "func/text_helpers.h"
+#include "screen/window_edges.h"
+#include "text/text_helpers.h"
 #include "settings/settings_format.h"
 
 namespace {

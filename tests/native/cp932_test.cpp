@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "func/cp932.h"
+#include "text/cp932.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "base/dpi_scale.h"
+#include "screen/dpi_scale.h"
 
 namespace {
 

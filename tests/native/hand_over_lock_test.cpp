@@ -2,7 +2,7 @@
 // natively (the standard primitives) and for Windows (the system's slim ones, run under
 // Wine), so the same checks cover both. Every wait of a test is bounded: a waiter that is
 // never woken fails its test instead of hanging it.
-#include "base/hand_over_lock.h"
+#include "platform/hand_over_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "func/line_width.h"
+#include "text/line_width.h"
 
 #include <gtest/gtest.h>
 

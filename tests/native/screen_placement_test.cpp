@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/screen_placement.h"
+#include "screen/screen_placement.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/folder_boxes.h"
+#include "text/folder_boxes.h"
 #include "probes/forwarding_file_system.h"
 #include "search/search_run.h"
 

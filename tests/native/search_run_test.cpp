@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "func/cp932.h"
+#include "text/cp932.h"
 #include "scripted_search.h"
 #include "search/search_texts.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "func/folded_search.h"
-#include "func/text_fold.h"
+#include "text/folded_search.h"
+#include "text/text_fold.h"
 
 namespace {
 

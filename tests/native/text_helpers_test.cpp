@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "func/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "func/utf16.h"
+#include "text/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "base/window_edges.h"
+#include "screen/window_edges.h"
 
 namespace {
 

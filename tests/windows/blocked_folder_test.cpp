@@ -10,10 +10,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "helper_thread.h"
 #include "probes/responsiveness.h"
 #include "probes/stalling_file_system.h"
@@ -74,14 +75,15 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
         std::atomic<Clock::rep> endAsked{0};
-        HelperThread statusReader([&, windowThread = GetCurrentThreadId(), statusLine = form->StatusLine().Handle()] {
+        auto readStatus = [&, windowThread = GetCurrentThreadId(), statusLine = form->StatusLine().Handle()] {
             std::this_thread::sleep_for(2s);
             statusDuringStall = remote::StatusBarText(statusLine);
             if (!c.endInstead) return;
             std::this_thread::sleep_for(c.stopAfter - 2s);
             endAsked = Clock::now().time_since_epoch().count();
             PostThreadMessageW(windowThread, WM_NULL, 0, 0);
-        });
+        };
+        std::optional<HelperThread> statusReader;
         Clock::time_point start = Clock::now();
         Clock::time_point end;
         std::chrono::microseconds longestWait{};
@@ -90,6 +92,8 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
         std::size_t linesBeforeTheEnd = 0;
         {
             ResponsivenessWatch watch(form->Handle(), c.endInstead ? 0ms : c.stopAfter);
+            // Its 2 s count from the search's start, however long the watch took to begin.
+            statusReader.emplace(readStatus);
             form->StartSearch();
             EXPECT_TRUE(PassMessagesUntil([&] { return !form->Searching() || endAsked != 0; }, 60s));
             if (c.endInstead) {
@@ -104,7 +108,7 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             longestWaitAt = std::chrono::duration_cast<std::chrono::milliseconds>(watch.LongestWaitSent() - start);
             escPressed = watch.EscPressed();
         }
-        statusReader.Join();
+        statusReader.reset();
         application.ProcessMessages();
 
         EXPECT_EQ(statusDuringStall, waitingText);

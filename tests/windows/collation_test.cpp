@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "results/collation_win.h"
 #include "results/result_line.h"
 #include "results/result_list.h"

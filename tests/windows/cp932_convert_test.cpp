@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 
 namespace {
 

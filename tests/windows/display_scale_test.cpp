@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/form_texts.h"
-#include "base/dpi_scale.h"
-#include "base/handles_win.h"
+#include "screen/dpi_scale.h"
+#include "platform/handles_win.h"
 #include "running_program.h"
 #include "winui/font.h"
 

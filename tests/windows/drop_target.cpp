@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "probes/key_input.h"
 #include "remote_window.h"
 

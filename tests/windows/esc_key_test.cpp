@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "probes/key_input.h"
 #include "probes/stalling_file_system.h"
 #include "remote_window.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "probes/held_folder_lookups.h"
 #include "settings/folder_line_win.h"
 #include "settings/folder_lines_win.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/form_texts.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "winui/font.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-#include "base/hand_over_lock.h"
+#include "platform/hand_over_lock.h"
 
 namespace {
 

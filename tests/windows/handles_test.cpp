@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/device_context_win.h"
-#include "base/handles_win.h"
+#include "platform/device_context_win.h"
+#include "platform/handles_win.h"
 
 namespace {
 

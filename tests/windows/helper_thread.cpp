@@ -1,6 +1,6 @@
 #include "helper_thread.h"
 
-#include "base/scope_exit.h"
+#include "platform/scope_exit.h"
 
 HelperThread::HelperThread(std::function<void()> work)
     : finished_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_([this, work = std::move(work)] {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 class HelperThread {
 public:

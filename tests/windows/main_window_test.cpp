@@ -98,7 +98,7 @@ TEST(MainWindowStartUp, ResizingStretchesPanelAndListOnly) {
     ExpectRect(controls.buttons[10], 8, 128, 169, 33, "Start keeps its place");
 }
 
-TEST(MainWindowStartUp, TabWalksBoxesButtonsStartListAndBack) {
+TEST(MainWindowStartUp, TabWalksBoxesButtonsStartFilterListAndBack) {
     RunningProgram program;
     const remote::MainWindowControls& controls = program.Controls();
     ASSERT_TRUE(BringToFront(program.Window()));
@@ -110,6 +110,7 @@ TEST(MainWindowStartUp, TabWalksBoxesButtonsStartListAndBack) {
         expected.push_back(controls.buttons[number - 1]);
     }
     expected.push_back(controls.buttons[10]);
+    expected.push_back(controls.filterBox);
     expected.push_back(controls.list);
     expected.push_back(controls.edits[0]);
     for (std::size_t step = 0; step < expected.size(); ++step) {
@@ -118,6 +119,15 @@ TEST(MainWindowStartUp, TabWalksBoxesButtonsStartListAndBack) {
             << "Tab number " << step + 1 << " went to " << remote::ClassName(program.FocusedWindow()) << " "
             << remote::WindowText(program.FocusedWindow()).size();
     }
+}
+
+TEST(MainWindowStartUp, AltSTakesTheFocusToTheFilterBox) {
+    RunningProgram program;
+    const remote::MainWindowControls& controls = program.Controls();
+    ASSERT_NE(controls.filterBox, nullptr);
+    ASSERT_TRUE(BringToFront(program.Window()));
+    PressKeys({VK_MENU, 'S'}, {'S', VK_MENU});
+    EXPECT_TRUE(remote::WaitUntil([&] { return program.FocusedWindow() == controls.filterBox; }, 5s));
 }
 
 TEST(MainWindowStartUp, AltFStartsASearch) {

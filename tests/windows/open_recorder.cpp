@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     wchar_t record[MAX_PATH] = {};

@@ -8,8 +8,8 @@
 #include <thread>
 #include <type_traits>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
 #include "results/result_path_win.h"
 #include "shell/shell_open_win.h"
 #include "browse_dialog.h"

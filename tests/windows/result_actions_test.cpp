@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 #include "drop_target.h"
 #include "remote_window.h"
 #include "running_program.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/scope_exit.h"
+#include "platform/scope_exit.h"
 #include "results/collation_win.h"
 #include "results/result_csv_file_win.h"
 #include "results/result_line.h"

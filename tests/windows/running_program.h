@@ -9,7 +9,7 @@
 
 #include "remote_window.h"
 #include "temp_folder.h"
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 class RunningProgram {
 public:

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
 #include "remote_window.h"
 #include "save_dialog.h"
 #include "running_program.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 #include "search_to_end.h"

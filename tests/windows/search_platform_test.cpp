@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/form_texts.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "results/collation_win.h"
 #include "results/result_line.h"
 #include "search/search_platform_win.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "base/cp932_convert_win.h"
-#include "base/long_path_win.h"
+#include "platform/cp932_convert_win.h"
+#include "platform/long_path_win.h"
 #include "results/collation_win.h"
 #include "search/search_platform_win.h"
 #include "search/search_run.h"

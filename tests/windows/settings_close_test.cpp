@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "base/scope_exit.h"
+#include "platform/scope_exit.h"
 #include "probes/held_folder_lookups.h"
 #include "settings/settings_file_win.h"
 #include "winui/application.h"

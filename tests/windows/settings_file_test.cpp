@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "base/handles_win.h"
-#include "base/long_path.h"
-#include "base/long_path_win.h"
-#include "base/scope_exit.h"
+#include "platform/handles_win.h"
+#include "platform/long_path.h"
+#include "platform/long_path_win.h"
+#include "platform/scope_exit.h"
 #include "settings/settings_file_win.h"
 #include "settings/settings_format.h"
 #include "temp_folder.h"

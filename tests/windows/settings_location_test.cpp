@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/handles_win.h"
-#include "base/scope_exit.h"
+#include "platform/handles_win.h"
+#include "platform/scope_exit.h"
 #include "settings/settings_location_win.h"
 #include "temp_folder.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "running_program.h"
 
 namespace {

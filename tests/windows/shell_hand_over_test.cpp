@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "base/long_path_win.h"
+#include "platform/long_path_win.h"
 #include "drop_target.h"
 #include "remote_window.h"
 #include "running_program.h"

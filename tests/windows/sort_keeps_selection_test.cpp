@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "probes/stalling_file_system.h"
 #include "remote_window.h"
 #include "search/search_texts.h"

@@ -1,7 +1,7 @@
 #include "temp_folder.h"
 
-#include "base/handles_win.h"
-#include "base/long_path_win.h"
+#include "platform/handles_win.h"
+#include "platform/long_path_win.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/result_list_adapter.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "helper_thread.h"
 #include "remote_window.h"
 #include "results/collation_win.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/main_window_class.h"
-#include "base/cp932_convert_win.h"
+#include "platform/cp932_convert_win.h"
 #include "remote_window.h"
 #include "search/search_texts.h"
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace remote {
 
@@ -218,7 +218,8 @@ bool SetStatusBarText(HWND statusBar, const std::wstring& text) {
 
 MainWindowControls FindMainWindowControls(HWND mainWindow) {
     // The form's children stand in the order it creates them: status line, panel, list;
-    // the panel's are box 1, Browse 1, ..., box 10, Browse 10, then Start.
+    // the panel's are box 1, Browse 1, ..., box 10, Browse 10, then Start, the filter's
+    // label, the filter box and the count of lines shown.
     MainWindowControls controls;
     controls.statusBar = GetWindow(mainWindow, GW_CHILD);
     controls.panel = controls.statusBar ? GetWindow(controls.statusBar, GW_HWNDNEXT) : nullptr;
@@ -230,6 +231,9 @@ MainWindowControls FindMainWindowControls(HWND mainWindow) {
         child = controls.buttons[box] ? GetWindow(controls.buttons[box], GW_HWNDNEXT) : nullptr;
     }
     controls.buttons[10] = child;
+    HWND filterLabel = child ? GetWindow(child, GW_HWNDNEXT) : nullptr;
+    controls.filterBox = filterLabel ? GetWindow(filterLabel, GW_HWNDNEXT) : nullptr;
+    controls.filterCount = controls.filterBox ? GetWindow(controls.filterBox, GW_HWNDNEXT) : nullptr;
     return controls;
 }
 

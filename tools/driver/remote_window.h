@@ -59,6 +59,8 @@ struct MainWindowControls {
     HWND list = nullptr;
     std::array<HWND, 10> edits{};
     std::array<HWND, 11> buttons{};  // the ten Browse buttons, then Start
+    HWND filterBox = nullptr;        // after Start: the filter's label, its box, the count shown
+    HWND filterCount = nullptr;
 };
 MainWindowControls FindMainWindowControls(HWND mainWindow);
 

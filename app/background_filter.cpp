@@ -1,0 +1,128 @@
+#include "app/background_filter.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+BackgroundFilter::BackgroundFilter(const ResultList& results, Handed handed)
+    : results_(results), handed_(std::move(handed)), thread_([this] { Run(); }) {}
+
+BackgroundFilter::~BackgroundFilter() {
+    {
+        std::lock_guard lock(mutex_);
+        end_ = true;
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void BackgroundFilter::SetText(std::string text, std::size_t shownCount, const cp932::LineWidth& widths) {
+    if (text == text_) return;
+    text_ = text;
+    {
+        std::lock_guard lock(mutex_);
+        count_ = std::max(count_, shownCount);
+        pendingText_ = std::move(text);
+        textChanged_ = true;
+        widths_ = widths;
+        ++generation_;
+        stop_ = true;
+    }
+    changed_.notify_all();
+}
+
+void BackgroundFilter::LinesAdded(std::size_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        if (count <= count_) return;
+        count_ = count;
+    }
+    changed_.notify_all();
+}
+
+void BackgroundFilter::ListClearing() {
+    HandOverCondition::Lock lock(mutex_);
+    cleared_ = true;
+    count_ = 0;
+    ++generation_;
+    stop_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !reading_; });
+}
+
+void BackgroundFilter::Run() {
+    HandOverCondition::Lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] {
+            return end_ || textChanged_ || cleared_ || count_ > matchedCount_;
+        });
+        if (end_) return;
+        if (cleared_) {
+            filter_.Clear();
+            matchedCount_ = 0;
+            cleared_ = false;
+            // With no text the list measures its lines itself as they come.
+            fresh_ = !pendingText_.empty();
+        }
+        if (textChanged_) {
+            filter_.SetText(pendingText_);
+            matchedCount_ = 0;
+            textChanged_ = false;
+            fresh_ = true;
+        }
+        // An empty text shows every line as the list grows: only a new one needs its widest.
+        if (pendingText_.empty() && !fresh_) {
+            matchedCount_ = count_;
+            continue;
+        }
+        const std::size_t count = count_;
+        const bool everyLine = pendingText_.empty();
+        const unsigned generation = generation_;
+        const cp932::LineWidth widths = widths_;
+        stop_ = false;
+        reading_ = true;
+        lock.unlock();
+        Match(count, generation, std::exchange(fresh_, false), everyLine, widths);
+        lock.lock();
+        reading_ = false;
+        changed_.notify_all();
+    }
+}
+
+void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh, bool everyLine,
+                             const cp932::LineWidth& widths) {
+    const LineFilter::LineAt lineAt = [this](std::size_t index) { return results_.LineAdded(index); };
+    if (!filter_.Update(count, lineAt, stop_)) {
+        fresh_ = fresh_ || fresh;  // a newer text or a clear: it goes on from here
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        matchedCount_ = std::max(matchedCount_, count);
+    }
+    const winui::ThreadTasks::Sender window = tasks_.MakeSender();
+    auto current = [this, generation] {
+        std::lock_guard lock(mutex_);
+        return generation == generation_;
+    };
+    std::vector<std::uint32_t> added;
+    if (!everyLine) {
+        added.resize(filter_.ShownCount());
+        for (std::size_t index = 0; index < added.size(); ++index)
+            added[index] = static_cast<std::uint32_t>(filter_.ShownLine(index));
+        // Posted with the lines they stand for: a task that comes after a newer text is dropped.
+        window.Post([this, current, added = std::make_shared<std::vector<std::uint32_t>>(added), count, fresh] {
+            if (current()) handed_.matched(std::move(*added), count, !fresh);
+        });
+    }
+    if (!fresh) return;  // lines appended: the list measures them as they show
+    int widest = 0;
+    for (std::size_t index = 0; index < filter_.ShownCount(); ++index) {
+        if (stop_) return;
+        widest = std::max(widest, widths.Of(results_.LineAdded(filter_.ShownLine(index))));
+    }
+    window.Post([this, current, widest] {
+        if (current()) handed_.widest(widest);
+    });
+}

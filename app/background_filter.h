@@ -1,0 +1,78 @@
+#pragma once
+// The filter box's matching, on a thread of its own: the window's thread hands it the text,
+// the list's count and the list's clears, and is handed back the lines that hold the text
+// and, a moment later, the width of the widest of them. The window never waits for a match:
+// a new text or a clear stops the one under way within a few thousand lines.
+//
+// Lines are named by the order they were added to the result list, which a sort does not
+// change; the window puts them where the list shows them.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/hand_over_lock.h"
+#include "results/line_filter.h"
+#include "results/result_list.h"
+#include "text/line_width.h"
+#include "winui/thread_tasks.h"
+
+class BackgroundFilter {
+public:
+    // The lines added to the list that hold the text, in the order added, of the first
+    // `wholeCount`: `appended` when they are those handed last with more after them (the
+    // list grew). After a new text or a clear, the width of the widest line shown (every
+    // line for an empty text) follows.
+    struct Handed {
+        std::function<void(std::vector<std::uint32_t> added, std::size_t wholeCount, bool appended)> matched;
+        std::function<void(int widest)> widest;
+    };
+
+    BackgroundFilter(const ResultList& results, Handed handed);
+    ~BackgroundFilter();
+    BackgroundFilter(const BackgroundFilter&) = delete;
+    BackgroundFilter& operator=(const BackgroundFilter&) = delete;
+
+    // A new text (code page 932); empty shows every line, of which only the widest is
+    // handed back. `shownCount` is the list's count as the window shows it; `widths` are the
+    // list's font's.
+    void SetText(std::string text, std::size_t shownCount, const cp932::LineWidth& widths);
+    bool Active() const { return !text_.empty(); }
+    // The list holds `count` lines now (its published count).
+    void LinesAdded(std::size_t count);
+    // Before the list is cleared: returns once the matching reads none of its lines.
+    void ListClearing();
+
+private:
+    void Run();
+    void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
+
+    const ResultList& results_;
+    Handed handed_;
+    winui::ThreadTasks tasks_;
+    std::string text_;  // the window's thread's own copy
+
+    HandOverMutex mutex_;
+    HandOverCondition changed_;
+    // Under mutex_:
+    std::string pendingText_;
+    bool textChanged_ = false;
+    bool cleared_ = false;
+    std::size_t count_ = 0;
+    std::size_t matchedCount_ = 0;
+    cp932::LineWidth widths_;
+    unsigned generation_ = 0;  // of the text and the list's clears; news of an older one is dropped
+    bool reading_ = false;     // the worker reads the list's lines
+    bool end_ = false;
+
+    std::atomic<bool> stop_{false};
+    // The worker's:
+    LineFilter filter_;
+    bool fresh_ = false;  // nothing handed since the last new text (or clear, with a text)
+    std::thread thread_;
+};
