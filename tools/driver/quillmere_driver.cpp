@@ -2,6 +2,7 @@
 // closes the program.
 //   quillmere_driver search FOLDER   prints the window's screen rectangle once the search ended
 //   quillmere_driver menu LINE       right-clicks the result line LINE (from 0), which opens its menu
+//   quillmere_driver filter TEXT     types TEXT into the filter box and waits for the count beside it
 //   quillmere_driver close
 
 #include <windows.h>
@@ -55,6 +56,16 @@ int Menu(int line) {
     return remote::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, std::chrono::seconds(10)) ? 0 : 1;
 }
 
+int Filter(const std::wstring& text) {
+    HWND window = remote::FindTopWindow(kMainWindowClass);
+    if (!window) return 1;
+    remote::MainWindowControls controls = remote::FindMainWindowControls(window);
+    if (!controls.filterBox) return 1;
+    const std::wstring before = remote::WindowText(controls.filterCount);
+    remote::SetWindowTextRemote(controls.filterBox, text);
+    return remote::WaitUntil([&] { return remote::WindowText(controls.filterCount) != before; }, std::chrono::seconds(10)) ? 0 : 1;
+}
+
 int Close() {
     HWND window = remote::FindTopWindow(kMainWindowClass);
     if (!window) return 0;
@@ -70,7 +81,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"search" && argc == 3) return Search(argv[2]);
     if (command == L"menu" && argc == 3) return Menu(_wtoi(argv[2]));
+    if (command == L"filter" && argc == 3) return Filter(argv[2]);
     if (command == L"close") return Close();
-    std::fputs("usage: quillmere_driver search FOLDER | menu LINE | close\n", stderr);
+    std::fputs("usage: quillmere_driver search FOLDER | menu LINE | filter TEXT | close\n", stderr);
     return 2;
 }
