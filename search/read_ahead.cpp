@@ -21,7 +21,7 @@ std::size_t BytesOf(const DirectoryEntry& entry) {
 
 // What the window's side and the threads share. The threads hold it too, so that one left
 // in a call still has it when the call returns, whatever became of the search.
-struct FolderReadAhead::Shared {
+struct FolderReadAhead::ReaderPool {
     using Job = ReadAheadJob;
     struct CallTask {
         std::function<void(ReaderFileSystem&)> call;
@@ -29,7 +29,7 @@ struct FolderReadAhead::Shared {
         std::exception_ptr error;
     };
 
-    Shared(std::shared_ptr<ReaderFileSystem> fileSystem, bool readAheadAtStart)
+    ReaderPool(std::shared_ptr<ReaderFileSystem> fileSystem, bool readAheadAtStart)
         : files(std::move(fileSystem)), readAhead(readAheadAtStart) {}
 
     const std::shared_ptr<ReaderFileSystem> files;
@@ -50,7 +50,7 @@ struct FolderReadAhead::Shared {
     Job::State Read(Job& job);
 };
 
-FolderReadAhead::Shared::Job::State FolderReadAhead::Shared::Read(Job& job) {
+FolderReadAhead::ReaderPool::Job::State FolderReadAhead::ReaderPool::Read(Job& job) {
     try {
         Clock::time_point start = Clock::now();
         std::unique_ptr<DirectoryScan> scan = files->Scan(job.folder, ScanPattern::kAllEntries);
@@ -75,57 +75,57 @@ FolderReadAhead::Shared::Job::State FolderReadAhead::Shared::Read(Job& job) {
     return Job::State::kFailed;
 }
 
-void FolderReadAhead::Work(std::shared_ptr<Shared> shared, std::size_t number) {
-    Shared& s = *shared;
-    std::unique_lock lock(s.mutex);
+void FolderReadAhead::Work(std::shared_ptr<ReaderPool> held, std::size_t number) {
+    ReaderPool& pool = *held;
+    std::unique_lock lock(pool.mutex);
     for (;;) {
-        s.workArrived.wait(lock, [&s] { return s.stopping || s.HasWork(); });
-        if (s.stopping) return;
-        s.busy[number] = true;
-        const bool call = !s.calls.empty();
+        pool.workArrived.wait(lock, [&pool] { return pool.stopping || pool.HasWork(); });
+        if (pool.stopping) return;
+        pool.busy[number] = true;
+        const bool call = !pool.calls.empty();
         if (call) {
-            std::shared_ptr<Shared::CallTask> task = std::move(s.calls.front());
-            s.calls.pop_front();
+            std::shared_ptr<ReaderPool::CallTask> task = std::move(pool.calls.front());
+            pool.calls.pop_front();
             lock.unlock();
             try {
-                task->call(*s.files);
+                task->call(*pool.files);
             } catch (...) {
                 task->error = std::current_exception();
             }
             lock.lock();
             task->done = true;
         } else {
-            ReadAheadJob& job = *s.jobs.Next();
-            s.jobs.Start(job);
+            ReadAheadJob& job = *pool.jobs.Next();
+            pool.jobs.Start(job);
             lock.unlock();
-            ReadAheadJob::State outcome = s.Read(job);
+            ReadAheadJob::State outcome = pool.Read(job);
             lock.lock();
-            if (s.stopping) {
-                s.jobs.DropRunning(job);  // read for a search that has ended
+            if (pool.stopping) {
+                pool.jobs.DropRunning(job);  // read for a search that has ended
             } else {
-                if (outcome == ReadAheadJob::State::kDone && s.openTimes.size() < kOpenTimesKept)
-                    s.openTimes.push_back(job.openTime);
-                s.jobs.Finish(job, outcome, s.readAhead);
+                if (outcome == ReadAheadJob::State::kDone && pool.openTimes.size() < kOpenTimesKept)
+                    pool.openTimes.push_back(job.openTime);
+                pool.jobs.Finish(job, outcome, pool.readAhead);
             }
         }
-        s.busy[number] = false;
+        pool.busy[number] = false;
         // Left in this call when the search ended, and counted then: nothing more is ours.
-        if (s.stopping) {
+        if (pool.stopping) {
             --leftInCalls;
             return;
         }
-        if (call || s.jobs.WalkShouldWake()) {
-            ++s.figures.handOvers;
-            s.workDone.notify_all();
+        if (call || pool.jobs.WalkShouldWake()) {
+            ++pool.figures.handOvers;
+            pool.workDone.notify_all();
         }
-        s.workArrived.notify_all();
+        pool.workArrived.notify_all();
     }
 }
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<ReaderFileSystem> files, const FolderWorkList& workList, int threads,
                                  bool readAhead)
     : workList_(workList),
-      shared_(std::make_shared<Shared>(std::move(files), readAhead)),
+      pool_(std::make_shared<ReaderPool>(std::move(files), readAhead)),
       wanted_(std::max(threads, 1)) {
     StartWanted();
 }
@@ -133,14 +133,14 @@ FolderReadAhead::FolderReadAhead(std::shared_ptr<ReaderFileSystem> files, const 
 FolderReadAhead::~FolderReadAhead() {
     std::vector<bool> busy;
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->stopping = true;
-        shared_->calls.clear();
-        shared_->jobs.DropAllButRunning();
-        busy = shared_->busy;
+        std::lock_guard lock(pool_->mutex);
+        pool_->stopping = true;
+        pool_->calls.clear();
+        pool_->jobs.DropAllButRunning();
+        busy = pool_->busy;
         leftInCalls += static_cast<int>(std::count(busy.begin(), busy.end(), true));
     }
-    shared_->workArrived.notify_all();
+    pool_->workArrived.notify_all();
     // An idle thread sees the stop and ends at once; one in a call may wait on a server
     // for a minute, and the window does not wait with it.
     for (std::size_t i = 0; i < threads_.size(); ++i) {
@@ -153,18 +153,18 @@ void FolderReadAhead::StartWanted() {
     while (static_cast<int>(threads_.size()) < wanted_ && leftInCalls < kMostLeftInCalls) {
         std::size_t number = 0;
         {
-            std::lock_guard lock(shared_->mutex);
-            number = shared_->busy.size();
-            shared_->busy.push_back(false);
-            shared_->jobs.SetLimit(std::max((number + 1) * kFoldersPerThread, kFewestFoldersAhead));
+            std::lock_guard lock(pool_->mutex);
+            number = pool_->busy.size();
+            pool_->busy.push_back(false);
+            pool_->jobs.SetLimit(std::max((number + 1) * kFoldersPerThread, kFewestFoldersAhead));
         }
         try {
-            threads_.emplace_back(&FolderReadAhead::Work, shared_, number);
+            threads_.emplace_back(&FolderReadAhead::Work, pool_, number);
         } catch (...) {
             // The system refuses another thread: the search goes on with those it has.
-            std::lock_guard lock(shared_->mutex);
-            shared_->busy.pop_back();
-            shared_->jobs.SetLimit(std::max(number * kFoldersPerThread, kFewestFoldersAhead));
+            std::lock_guard lock(pool_->mutex);
+            pool_->busy.pop_back();
+            pool_->jobs.SetLimit(std::max(number * kFoldersPerThread, kFewestFoldersAhead));
             if (number > 0) wanted_ = static_cast<int>(number);
             return;
         }
@@ -173,8 +173,8 @@ void FolderReadAhead::StartWanted() {
 
 void FolderReadAhead::Grow(int threads) {
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->readAhead = true;
+        std::lock_guard lock(pool_->mutex);
+        pool_->readAhead = true;
     }
     wanted_ = std::max(wanted_, threads);
     StartWanted();
@@ -191,11 +191,11 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     };
     std::size_t room = 0;
     {
-        std::lock_guard lock(shared_->mutex);
-        if (!shared_->readAhead) return;
+        std::lock_guard lock(pool_->mutex);
+        if (!pool_->readAhead) return;
         // Asked for in batches: a thread woken for each folder the walk takes would cost
         // the window's thread a call to the system for each, under Wine one to its server.
-        const ReadAheadJobs& jobs = shared_->jobs;
+        const ReadAheadJobs& jobs = pool_->jobs;
         if (jobs.Count() + jobs.Limit() / 4 > jobs.Limit()) return;
         room = jobs.Limit() - jobs.Count();
     }
@@ -209,19 +209,19 @@ void FolderReadAhead::Plan(FolderWorkList::Node visiting) {
     }
     if (unplanned.empty()) return;
     {
-        std::lock_guard lock(shared_->mutex);
+        std::lock_guard lock(pool_->mutex);
         for (auto& [asked, folder] : unplanned)
-            if (shared_->jobs.AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
-        ++shared_->figures.batchesAsked;
+            if (pool_->jobs.AskFor(std::move(folder.path), std::move(folder.order), false)) planned_.insert(asked);
+        ++pool_->figures.batchesAsked;
     }
-    shared_->workArrived.notify_all();
+    pool_->workArrived.notify_all();
 }
 
 bool FolderReadAhead::WaitFor(std::unique_lock<HandOverMutex>& lock, const std::function<bool()>& answered,
                               const ReaderWait& wait) {
     for (bool first = true; !answered(); first = false) {
-        ++shared_->figures.walkSleeps;
-        if (shared_->workDone.wait_for(lock, wait.slice, answered)) return true;
+        ++pool_->figures.walkSleeps;
+        if (pool_->workDone.wait_for(lock, wait.slice, answered)) return true;
         lock.unlock();
         StartWanted();  // threads that ended searches left in calls may have ended since
         if (first && wait.longWait) wait.longWait();
@@ -236,48 +236,48 @@ std::optional<std::vector<DirectoryEntry>> FolderReadAhead::Take(FolderWorkList:
                                                                 const std::u16string& folder, const ReaderWait& wait) {
     using State = ReadAheadJob::State;
     ReadAheadJob::WalkOrder order = workList_.SiblingNumbers(node);
-    Shared& s = *shared_;
-    std::unique_lock lock(s.mutex);
-    const bool readAhead = s.jobs.IsAskedFor(folder);
-    ReadAheadJob& job = *s.jobs.AskFor(folder, order, true);
-    if (readAhead && !job.Answered()) ++s.figures.waits;
-    if (job.state == State::kQueued) s.workArrived.notify_all();
+    ReaderPool& pool = *pool_;
+    std::unique_lock lock(pool.mutex);
+    const bool readAhead = pool.jobs.IsAskedFor(folder);
+    ReadAheadJob& job = *pool.jobs.AskFor(folder, order, true);
+    if (readAhead && !job.Answered()) ++pool.figures.waits;
+    if (job.state == State::kQueued) pool.workArrived.notify_all();
     // The readers wake the walk as WalkShouldWake says; `alone`: no batch comes with it.
     const auto waitForJob = [&](bool alone) {
-        s.jobs.WalkWaitsFor(&job, alone);
+        pool.jobs.WalkWaitsFor(&job, alone);
         const bool answered = WaitFor(lock, [&job] { return job.Answered(); }, wait);
-        s.jobs.WalkWaitsFor(nullptr, false);
+        pool.jobs.WalkWaitsFor(nullptr, false);
         return answered;
     };
     if (!waitForJob(!readAhead)) return std::nullopt;
     // A read that failed (a server dropping a connection) is made once more.
     if (job.state == State::kFailed && !job.retried) {
-        s.jobs.Retry(job);
-        s.workArrived.notify_all();
+        pool.jobs.Retry(job);
+        pool.workArrived.notify_all();
         if (!waitForJob(true)) return std::nullopt;
     }
 
-    const bool heldFull = s.jobs.HeldFull();
-    if (readAhead && job.state == State::kDone) ++s.figures.foldersReadAhead;
+    const bool heldFull = pool.jobs.HeldFull();
+    if (readAhead && job.state == State::kDone) ++pool.figures.foldersReadAhead;
     std::exception_ptr error = job.error;
-    std::vector<DirectoryEntry> entries = s.jobs.Take(job, std::move(order));
+    std::vector<DirectoryEntry> entries = pool.jobs.Take(job, std::move(order));
     // Room for more, when the bound on what is held kept folders asked for from being read.
-    const bool heldBack = heldFull && s.jobs.HasQueued();
+    const bool heldBack = heldFull && pool.jobs.HasQueued();
     lock.unlock();
-    if (heldBack) s.workArrived.notify_all();
+    if (heldBack) pool.workArrived.notify_all();
     if (error) std::rethrow_exception(error);
     return entries;
 }
 
 bool FolderReadAhead::RunCall(std::function<void(ReaderFileSystem&)> call, const ReaderWait& wait) {
-    auto task = std::make_shared<Shared::CallTask>();
+    auto task = std::make_shared<ReaderPool::CallTask>();
     task->call = std::move(call);
-    std::unique_lock lock(shared_->mutex);
-    shared_->calls.push_back(task);
-    shared_->workArrived.notify_all();
+    std::unique_lock lock(pool_->mutex);
+    pool_->calls.push_back(task);
+    pool_->workArrived.notify_all();
     if (!WaitFor(lock, [&task] { return task->done; }, wait)) {
-        auto queued = std::find(shared_->calls.begin(), shared_->calls.end(), task);
-        if (queued != shared_->calls.end()) shared_->calls.erase(queued);
+        auto queued = std::find(pool_->calls.begin(), pool_->calls.end(), task);
+        if (queued != pool_->calls.end()) pool_->calls.erase(queued);
         return false;
     }
     lock.unlock();
@@ -286,15 +286,15 @@ bool FolderReadAhead::RunCall(std::function<void(ReaderFileSystem&)> call, const
 }
 
 std::vector<FolderReadAhead::Clock::duration> FolderReadAhead::OpenTimes() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->openTimes;
+    std::lock_guard lock(pool_->mutex);
+    return pool_->openTimes;
 }
 
 ReadAheadFigures FolderReadAhead::Figures() const {
-    std::lock_guard lock(shared_->mutex);
-    ReadAheadFigures figures = shared_->figures;
-    figures.peakEntries = shared_->jobs.PeakEntries();
-    figures.peakBytes = shared_->jobs.PeakBytes();
-    figures.inFlight = shared_->readAhead ? Threads() : 0;
+    std::lock_guard lock(pool_->mutex);
+    ReadAheadFigures figures = pool_->figures;
+    figures.peakEntries = pool_->jobs.PeakEntries();
+    figures.peakBytes = pool_->jobs.PeakBytes();
+    figures.inFlight = pool_->readAhead ? Threads() : 0;
     return figures;
 }

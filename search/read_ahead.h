@@ -108,9 +108,9 @@ public:
     static int LeftInCalls();
 
 private:
-    struct Shared;
+    struct ReaderPool;
     int Threads() const;
-    static void Work(std::shared_ptr<Shared> shared, std::size_t number);
+    static void Work(std::shared_ptr<ReaderPool> held, std::size_t number);
     // Waits until `answered`, in the slices of `wait`; false when its poll ended the wait.
     bool WaitFor(std::unique_lock<HandOverMutex>& lock, const std::function<bool()>& answered, const ReaderWait& wait);
     bool RunCall(std::function<void(ReaderFileSystem&)> call, const ReaderWait& wait);
@@ -118,7 +118,7 @@ private:
     void StartWanted();
 
     const FolderWorkList& workList_;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<ReaderPool> pool_;
     std::vector<std::thread> threads_;
     int wanted_ = 0;
     std::unordered_set<FolderWorkList::Node> planned_;  // the window thread's own
