@@ -72,14 +72,17 @@ TEST(BlockedFolderWindow, TheWindowAnswersThroughATwentySecondStallAndEscEndsThe
             application.ProcessMessages();
         }
 
-        // The status line, read from another thread 2 s into the search.
         std::wstring statusDuringStall;
         std::atomic<Clock::rep> endAsked{0};
+        // The status line, read from another thread once the walk has waited for the held
+        // folder a while (at most 2 s into the search, whatever the machine's load).
         auto readStatus = [&, windowThread = GetCurrentThreadId(), statusLine = form->StatusLine().Handle()] {
-            std::this_thread::sleep_for(2s);
+            const Clock::time_point begun = Clock::now();
+            while (!files.Stalled() && Clock::now() - begun < 10s) std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(std::max<Clock::duration>(500ms, 2s - (Clock::now() - begun)));
             statusDuringStall = remote::StatusBarText(statusLine);
             if (!c.endInstead) return;
-            std::this_thread::sleep_for(c.stopAfter - 2s);
+            std::this_thread::sleep_until(begun + c.stopAfter);
             endAsked = Clock::now().time_since_epoch().count();
             PostThreadMessageW(windowThread, WM_NULL, 0, 0);
         };

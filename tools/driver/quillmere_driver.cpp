@@ -3,6 +3,7 @@
 //   quillmere_driver search FOLDER   prints the window's screen rectangle once the search ended
 //   quillmere_driver menu LINE       right-clicks the result line LINE (from 0), which opens its menu
 //   quillmere_driver filter TEXT     types TEXT into the filter box and waits for the count beside it
+//   quillmere_driver scroll-end      scrolls the list sideways to the end of its longest line
 //   quillmere_driver close
 
 #include <windows.h>
@@ -66,6 +67,15 @@ int Filter(const std::wstring& text) {
     return remote::WaitUntil([&] { return remote::WindowText(controls.filterCount) != before; }, std::chrono::seconds(10)) ? 0 : 1;
 }
 
+int ScrollToEnd() {
+    HWND window = remote::FindTopWindow(kMainWindowClass);
+    if (!window) return 1;
+    HWND list = remote::FindMainWindowControls(window).list;
+    // A page at a time, as clicks on the scroll bar's track would: more than enough pages.
+    for (int page = 0; page < 100; ++page) PostMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+    return remote::WaitUntil([&] { return GetScrollPos(list, SB_HORZ) > 0; }, std::chrono::seconds(10)) ? 0 : 1;
+}
+
 int Close() {
     HWND window = remote::FindTopWindow(kMainWindowClass);
     if (!window) return 0;
@@ -82,7 +92,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"search" && argc == 3) return Search(argv[2]);
     if (command == L"menu" && argc == 3) return Menu(_wtoi(argv[2]));
     if (command == L"filter" && argc == 3) return Filter(argv[2]);
+    if (command == L"scroll-end") return ScrollToEnd();
     if (command == L"close") return Close();
-    std::fputs("usage: quillmere_driver search FOLDER | menu LINE | filter TEXT | close\n", stderr);
+    std::fputs("usage: quillmere_driver search FOLDER | menu LINE | filter TEXT | scroll-end | close\n", stderr);
     return 2;
 }
