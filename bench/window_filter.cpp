@@ -211,17 +211,22 @@ FilterDuringSearch TypeFilterDuringSearch(MainWindow& window, winui::Application
         const Press press{text.substr(0, length), text[length - 1]};
         const std::string after = NarrowToCp932(press.text);
         const FoldedSearch search(after);
-        const std::size_t wholeAtKey = results.Count();
+        // The lines the window had been handed at the key, as the count names them.
+        std::size_t shownAtKey = 0, wholeAtKey = 0;
+        ReadCount(Text(controls.filterCount), shownAtKey, wholeAtKey);
         reference.SetText(after);
         reference.Update(wholeAtKey, lineAt, kNeverStop);
         const std::size_t least = reference.ShownCount();
         auto shown = [&] {
             std::size_t shownCount = 0, whole = 0;
-            if (Text(controls.filterBox) != press.text || !ReadCount(Text(controls.filterCount), shownCount, whole) ||
-                whole < wholeAtKey || whole > results.Count() || ItemCount(list) > shownCount || shownCount < least)
+            if (Text(controls.filterBox) != press.text) return false;
+            if (!ReadCount(Text(controls.filterCount), shownCount, whole) || whole < wholeAtKey ||
+                whole > results.Count() || shownCount < least)
                 return false;
+            if (ItemCount(list) > shownCount) return false;
             reference.Update(whole, lineAt, kNeverStop);
-            return shownCount <= reference.ShownCount() && RowsInViewHold(list, search, ItemCount(list));
+            if (shownCount > reference.ShownCount()) return false;
+            return RowsInViewHold(list, search, ItemCount(list));
         };
         FilterKey key = TimeKey(application, controls.filterBox, press, KindOf(before, after), shown, passes);
         std::size_t whole = 0;
