@@ -60,6 +60,9 @@ public:
     // and menu call them.
     ResultActions& Actions() { return actions_; }
 
+    // The found lines in the order the search added them, whatever the filter shows (for
+    // the benchmark, which checks the filter's counts against them).
+    const ResultList& Results() const { return results_; }
     // What the last search's reader threads did (for the benchmark).
     const ReadAheadFigures& SearchReadAhead() const { return search_.Run().ReadAhead(); }
 

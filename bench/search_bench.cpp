@@ -1,6 +1,7 @@
 // Measures a search over one folder tree, against the bare directory walk it rests on.
 //   search_bench FOLDER [--runs N] [--literal] [--esc] [--stall SECONDS] [--server-pid N] [--x-pid N]
 //   search_bench --list-cost [LINES] [--one-stamp]   the result list alone, as it grows
+//   search_bench FOLDER --filter [--runs N]   the filter box typed in, after a search and during one
 // Prints one figure a line, "name: value", medians over N runs with the cache warm; the
 // search's cost against the walk is the median of N walk-then-search pairs, each printed.
 // --stall makes the tree's own folder answer its directory search only after SECONDS, as
@@ -20,12 +21,16 @@
 #include <vector>
 
 #include "platform/cp932_convert_win.h"
+#include "app/main_window.h"
 #include "bench/bare_walk.h"
 #include "bench/list_cost.h"
 #include "bench/literal_search.h"
+#include "bench/window_filter.h"
 #include "bench/window_search.h"
 #include "probes/cpu_times.h"
 #include "probes/stalling_file_system.h"
+#include "results/line_filter.h"
+#include "text/utf16.h"
 #include "search/search_platform_win.h"
 
 namespace {
@@ -47,6 +52,7 @@ struct Options {
     int stallSeconds = 0;
     std::size_t listCostLines = 0;
     bool oneStamp = false;  // the list's lines all of one time stamp
+    bool filter = false;
     LinuxPids pids;
 };
 
@@ -61,6 +67,7 @@ Options ReadOptions(int argc, wchar_t** argv) {
         else if (argument == L"--server-pid" && i + 1 < argc) options.pids.server = std::wcstoul(argv[++i], nullptr, 10);
         else if (argument == L"--x-pid" && i + 1 < argc) options.pids.x = std::wcstoul(argv[++i], nullptr, 10);
         else if (argument == L"--one-stamp") options.oneStamp = true;
+        else if (argument == L"--filter") options.filter = true;
         else if (argument == L"--list-cost") {
             options.listCostLines = 250000;
             if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
@@ -172,6 +179,86 @@ void PrintSearch(const char* name, const WindowSearchResult& result) {
     if (!result.finished) std::printf("warning: %s ended without the finishing text\n", name);
 }
 
+// The keys of one kind: how many, their median and slowest times, how many never showed.
+void PrintKeys(const char* name, const std::vector<FilterKey>& keys, FilterKey::Kind kind) {
+    std::vector<double> times;
+    std::size_t missed = 0;
+    for (const FilterKey& key : keys) {
+        if (key.kind != kind) continue;
+        if (key.reached) times.push_back(key.milliseconds);
+        else ++missed;
+    }
+    if (times.empty()) return;
+    std::printf("%s %s keys: %zu\n", name, KindName(kind), times.size() + missed);
+    std::printf("%s %s ms, median: %.1f\n", name, KindName(kind), Median(times));
+    std::printf("%s %s ms, slowest: %.1f\n", name, KindName(kind), *std::max_element(times.begin(), times.end()));
+    std::printf("%s %s keys not shown within the bound: %zu\n", name, KindName(kind), missed);
+}
+
+std::string Utf8(const std::wstring& text) {
+    std::string out;
+    utf16::AppendUtf8(out, AsU16(text));
+    return out;
+}
+
+void PrintKey(const char* name, const FilterKey& key) {
+    std::printf("%s, key to \"%s\" (%s): %.1f ms, %zu lines shown%s\n", name, Utf8(key.text).c_str(),
+                KindName(key.kind), key.milliseconds, key.shown, key.reached ? "" : " (not shown within the bound)");
+}
+
+// What the filter box does on this tree: texts typed after a search, in each of `runs`
+// windows' searches, and one typed while a search's lines come.
+void MeasureFilter(WindowSearchBench& bench, const Options& options) {
+    // "2" and "q" begin texts that every line holds (the year, the tree's own folder); the
+    // last two narrow to a few lines, the Japanese one as an input method hands it over.
+    const std::vector<std::wstring> texts = {L"2010/05/", L"quillmer", L"plan_123", L"\u5E73\u9762\u56F3_12"};
+    std::vector<FilterKey> keys;
+    double longestWait = 0, longestPass = 0;
+    std::size_t peak = 0, kept = 0, lines = 0, lineBytes = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        const WindowSearchResult searched = bench.TimeSearch(options.folder);
+        if (!searched.finished) std::printf("warning: search %d ended without the finishing text\n", run + 1);
+        const FilterTyping typing = TypeFiltersAfterSearch(bench.Window(), bench.Application(), texts);
+        const std::string name = "filter run " + std::to_string(run + 1);
+        for (const FilterKey& key : typing.keys) PrintKey(name.c_str(), key);
+        std::printf("%s: longest message wait %.1f ms, window busy at most %.1f ms, peak private %.1f MiB\n",
+                    name.c_str(), typing.longestWaitMilliseconds, typing.longestPassMilliseconds,
+                    MiB(typing.peakPrivateBytes));
+        keys.insert(keys.end(), typing.keys.begin(), typing.keys.end());
+        longestWait = std::max(longestWait, typing.longestWaitMilliseconds);
+        longestPass = std::max(longestPass, typing.longestPassMilliseconds);
+        peak = std::max(peak, typing.peakPrivateBytes);
+        kept = std::max(kept, typing.keptBytes);
+        lines = typing.lines;
+    }
+    const ResultList& results = bench.Window().Results();
+    for (std::size_t index = 0; index < results.Count(); ++index) lineBytes += results.LineAdded(index).size();
+
+    // Once while lines come: typed a third of the way into the search.
+    const FilterDuringSearch during =
+        TypeFilterDuringSearch(bench.Window(), bench.Application(), options.folder, L"plan_12", lines / 3);
+    for (const FilterKey& key : during.keys) PrintKey("filter during search", key);
+
+    std::printf("filter lines: %zu\n", lines);
+    for (FilterKey::Kind kind : {FilterKey::Kind::kNewText, FilterKey::Kind::kNarrows, FilterKey::Kind::kClear})
+        PrintKeys("filter", keys, kind);
+    for (FilterKey::Kind kind : {FilterKey::Kind::kNewText, FilterKey::Kind::kNarrows})
+        PrintKeys("filter during search", during.keys, kind);
+    std::printf("filter during search s: %.3f\n", during.searchSeconds);
+    std::printf("filter during search lines: %zu\n", during.lines);
+    std::printf("filter during search window busy at most ms: %.1f\n", during.longestPassMilliseconds);
+    std::printf("filter during search count at the end right: %s (%s)\n", during.finalCountRight ? "yes" : "no",
+                Utf8(during.finalCount).c_str());
+    if (!during.finished) std::printf("warning: the search with the filter ended without the finishing text\n");
+    std::printf("filter longest message wait ms: %.1f\n", longestWait);
+    std::printf("filter window busy at most ms: %.1f\n", longestPass);
+    std::printf("result line MiB: %.1f\n", MiB(lineBytes));
+    std::printf("filter kept MiB: %.1f\n", MiB(kept));
+    std::printf("filter peak private MiB: %.1f\n", MiB(peak));
+    std::printf("filter memory goal MiB (1.5 x lines + 30 + kept): %.1f\n", 1.5 * MiB(lineBytes) + 30 + MiB(kept));
+    std::printf("filter memory ceiling MiB (2 x lines + 30): %.1f\n", 2 * MiB(lineBytes) + 30);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -199,6 +286,10 @@ int wmain(int argc, wchar_t** argv) {
 
     WalkCount count = BareWalk(options.folder);  // warms the cache
     WindowSearchBench window(options.pids);
+    if (options.filter) {
+        MeasureFilter(window, options);
+        return 0;
+    }
     // The window's first search: a later one in the same window must not be slower.
     const WindowSearchResult first = window.TimeSearch(options.folder);
     PrintSearch("first search", first);

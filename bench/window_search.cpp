@@ -91,6 +91,10 @@ WindowSearchResult WindowSearchBench::TimeSearch(const std::wstring& folder, std
     return result;
 }
 
+MainWindow& WindowSearchBench::Window() { return *window; }
+
+winui::Application& WindowSearchBench::Application() { return *application; }
+
 // A window is given its file system when it is made.
 void WindowSearchBench::UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files) {
     window.reset();

@@ -49,6 +49,10 @@ struct WindowSearchResult {
 };
 
 class ReaderThreads;
+class MainWindow;
+namespace winui {
+class Application;
+}
 
 class WindowSearchBench {
 public:
@@ -70,6 +74,10 @@ public:
     // A new window takes the place of the one before, its searches making their file-system
     // calls through `files`.
     void UseFileSystemOf(std::shared_ptr<ReaderFileSystem> files);
+
+    // The window searched in, and the application whose loop runs it.
+    MainWindow& Window();
+    winui::Application& Application();
 
 private:
     LinuxPids pids_;

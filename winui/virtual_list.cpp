@@ -367,13 +367,18 @@ void VirtualList::LinesRefiltered(std::span<const std::uint32_t> newPositionOf, 
         const std::uint32_t now = newPositionOf[static_cast<std::size_t>(position)];
         return now == kLineGone ? -1 : static_cast<int>(now);
     };
-    const int focused = moved(Focused());
+    const int focusedBefore = Focused();
+    const int focused = moved(focusedBefore);
     const int anchor = moved(static_cast<int>(SendMessageW(Handle(), LVM_GETSELECTIONMARK, 0, 0)));
     std::vector<std::size_t> selected;
     const std::size_t selectedCount = SelectedCount();
     const bool allSelected = selectedCount > 0 && selectedCount == shownCount_;
     if (selectedCount > 0 && !allSelected) selected = SelectedPositions();
-    SetLineState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    // Only the lines that hold a state lose it: Wine's list view takes item -1 a line at a
+    // time, a third of a second over a quarter of a million lines at every key typed.
+    if (allSelected) SetLineState(-1, 0, LVIS_SELECTED);
+    for (std::size_t position : selected) SetLineState(static_cast<int>(position), 0, LVIS_SELECTED);
+    if (focusedBefore >= 0) SetLineState(focusedBefore, 0, LVIS_FOCUSED);
     // The lines are measured by whoever chose them, away from this thread.
     const std::size_t count = model_ ? model_->Count() : 0;
     if (!SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL))
