@@ -16,6 +16,7 @@ void PassOnce(winui::Application& application, MessagePasses* passes) {
     if (!passes) return;
     ++passes->count;
     const Clock::duration took = Clock::now() - start;
+    passes->busy += took;
     if (passes->scrollBarShown && !passes->scrollBarSeen && passes->scrollBarShown()) {
         passes->scrollBarSeen = true;
         passes->scrollBarPass = took;

@@ -15,6 +15,7 @@ class Application;
 // the longest the thread was busy with what woke it.
 struct MessagePasses {
     std::size_t count = 0;
+    std::chrono::steady_clock::duration busy{};  // all the passes together
     std::chrono::steady_clock::duration longest{};
     std::chrono::steady_clock::time_point longestStart{};
     // When set, the pass after which it first says true is kept apart, left out of the

@@ -181,18 +181,25 @@ void PrintSearch(const char* name, const WindowSearchResult& result) {
 
 // The keys of one kind: how many, their median and slowest times, how many never showed.
 void PrintKeys(const char* name, const std::vector<FilterKey>& keys, FilterKey::Kind kind) {
-    std::vector<double> times;
+    std::vector<double> times, window;
     std::size_t missed = 0;
     for (const FilterKey& key : keys) {
         if (key.kind != kind) continue;
-        if (key.reached) times.push_back(key.milliseconds);
-        else ++missed;
+        if (key.reached) {
+            times.push_back(key.milliseconds);
+            window.push_back(key.windowMilliseconds);
+        } else {
+            ++missed;
+        }
     }
     if (times.empty()) return;
     std::printf("%s %s keys: %zu\n", name, KindName(kind), times.size() + missed);
     std::printf("%s %s ms, median: %.1f\n", name, KindName(kind), Median(times));
     std::printf("%s %s ms, slowest: %.1f\n", name, KindName(kind), *std::max_element(times.begin(), times.end()));
     std::printf("%s %s keys not shown within the bound: %zu\n", name, KindName(kind), missed);
+    std::printf("%s %s ms of the window's thread, median: %.1f\n", name, KindName(kind), Median(window));
+    std::printf("%s %s ms of the window's thread, most: %.1f\n", name, KindName(kind),
+                *std::max_element(window.begin(), window.end()));
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -202,8 +209,9 @@ std::string Utf8(const std::wstring& text) {
 }
 
 void PrintKey(const char* name, const FilterKey& key) {
-    std::printf("%s, key to \"%s\" (%s): %.1f ms, %zu lines shown%s\n", name, Utf8(key.text).c_str(),
-                KindName(key.kind), key.milliseconds, key.shown, key.reached ? "" : " (not shown within the bound)");
+    std::printf("%s, key to \"%s\" (%s): %.1f ms, the window busy %.1f ms of them, %zu lines shown%s\n", name,
+                Utf8(key.text).c_str(), KindName(key.kind), key.milliseconds, key.windowMilliseconds, key.shown,
+                key.reached ? "" : " (not shown within the bound)");
 }
 
 // What the filter box does on this tree: texts typed after a search, in each of `runs`

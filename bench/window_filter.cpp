@@ -109,11 +109,13 @@ FilterKey TimeKey(winui::Application& application, HWND box, const Press& press,
     FilterKey key;
     key.text = press.text;
     key.kind = kind;
+    const Clock::duration busyBefore = passes.busy;
     const Clock::time_point start = Clock::now();
     PressKey(box, press);
     key.reached = PassMessagesUntil(application, shown, std::chrono::duration_cast<std::chrono::milliseconds>(kKeyBound),
                                     &passes);
     key.milliseconds = Milliseconds(Clock::now() - start);
+    key.windowMilliseconds = Milliseconds(passes.busy - busyBefore);
     return key;
 }
 

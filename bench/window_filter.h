@@ -17,6 +17,7 @@ struct FilterKey {
     std::wstring text;  // the box's text after the key
     Kind kind = Kind::kNewText;
     double milliseconds = 0;
+    double windowMilliseconds = 0;  // of those, the window's thread busy: the rest it waited for the match
     std::size_t shown = 0;
     bool reached = false;  // shown within the bound
 };
