@@ -53,6 +53,16 @@ protected:
         ASSERT_NE(controls_.filterBox, nullptr);
     }
 
+    // The window's search reads the tree through a stand-in that holds the folder b\ (one
+    // drawing) until it is released.
+    void OpenWindowWithAHeldFolder() {
+        tree_.MakeFile(L"b\\held.jww");
+        heldFiles_ = std::make_unique<StallingFileSystem>(system_, std::u16string(AsU16(tree_.Path() + L"b\\")), 30s);
+        MainWindowPorts ports;
+        ports.files = Borrowed(*heldFiles_);
+        OpenWindow(std::move(ports));
+    }
+
     HWND List() const { return form_->ResultLines().Handle(); }
 
     std::vector<std::wstring> NamesShown() const {
@@ -69,7 +79,9 @@ protected:
 
     TempFolder tree_;
     winui::Application application_;
-    std::unique_ptr<MainWindow> form_;
+    WindowsReaderFileSystem system_;
+    std::unique_ptr<StallingFileSystem> heldFiles_;
+    std::unique_ptr<MainWindow> form_;  // goes before the stand-in it reads through
     remote::MainWindowControls controls_;
 };
 
@@ -145,12 +157,8 @@ TEST_F(FilterTest, OpenCopyAndSaveActOnTheLinesShownAndAHiddenLineLeavesTheSelec
 // Esc in the filter box empties it and leaves the search alone; Esc again, with the box
 // empty, stops the search as anywhere in the window.
 TEST_F(FilterTest, EscEmptiesTheBoxFirstAndStopsTheSearchOnlyWhenItIsEmpty) {
-    tree_.MakeFile(L"b\\held.jww");
-    auto system = std::make_shared<WindowsReaderFileSystem>();
-    StallingFileSystem files(*system, std::u16string(AsU16(tree_.Path() + L"b\\")), 30s);
-    MainWindowPorts ports;
-    ports.files = Borrowed(files);
-    OpenWindow(std::move(ports));
+    OpenWindowWithAHeldFolder();
+    StallingFileSystem& files = *heldFiles_;
     form_->StartSearch();
     ASSERT_TRUE(PassMessagesUntil([&] { return files.Stalled() && form_->ResultLines().Count() == 8; }, 20s));
 
@@ -179,12 +187,8 @@ TEST_F(FilterTest, EscEmptiesTheBoxFirstAndStopsTheSearchOnlyWhenItIsEmpty) {
 using RefreshKeyTest = FilterTest;
 
 TEST_F(RefreshKeyTest, F5StartsTheSearchAndDoesNothingWhileOneRuns) {
-    tree_.MakeFile(L"b\\held.jww");
-    auto system = std::make_shared<WindowsReaderFileSystem>();
-    StallingFileSystem files(*system, std::u16string(AsU16(tree_.Path() + L"b\\")), 30s);
-    MainWindowPorts ports;
-    ports.files = Borrowed(files);
-    OpenWindow(std::move(ports));
+    OpenWindowWithAHeldFolder();
+    StallingFileSystem& files = *heldFiles_;
     auto pressF5 = [&](HWND control) {
         PostMessageW(control, WM_KEYDOWN, VK_F5, 1);
         PostMessageW(control, WM_KEYUP, VK_F5, static_cast<LPARAM>(0xC0000001));

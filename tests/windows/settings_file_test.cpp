@@ -36,26 +36,6 @@ const std::string kWorkedExample =
 const std::string kOldSettings =
     "-8\r\n-31\r\n1296\r\n1040\r\n" + std::string(300, 'a') + "\r\nE:\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
 
-void WriteRaw(const std::wstring& path, std::string_view bytes) {
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file.Valid());
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    ASSERT_EQ(written, bytes.size());
-}
-
-// The whole file as it stands, or "<no file>".
-std::string ReadRaw(const std::wstring& path) {
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return "<no file>";
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    return bytes;
-}
-
 std::string NamesText(const std::wstring& folder) {
     std::string text;
     for (const std::wstring& name : NamesIn(folder)) {

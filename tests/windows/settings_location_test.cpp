@@ -29,24 +29,6 @@ const std::string kOld = "10\r\n20\r\n300\r\n400\r\nC:\\old\\\r\n\r\n\r\n\r\n\r\
 const std::string kOther = "-8\r\n-31\r\n1296\r\n1040\r\nD:\\other\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
 const std::string kNew = "192\r\n107\r\n696\r\n480\r\nC:\\\x90\x7D\x96\xCA\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s;
 
-void WriteRaw(const std::wstring& path, std::string_view bytes) {
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file.Valid());
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-}
-
-std::string ReadRaw(const std::wstring& path) {
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return "<no file>";
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    return bytes;
-}
-
 // The program's folder, the stand-in application-data folder and the two places in them.
 class SettingsLocationTest : public ::testing::Test {
 protected:

@@ -42,6 +42,11 @@ void SetLocalWriteTime(const std::wstring& path, int year, int month, int day, i
 // Adds the attribute bits to a file or folder.
 void AddAttributes(const std::wstring& path, DWORD attributes);
 
+// Writes `bytes` as the whole file, made anew.
+void WriteRaw(const std::wstring& path, std::string_view bytes);
+// The whole file as it stands, or "<no file>".
+std::string ReadRaw(const std::wstring& path);
+
 // Makes `link` a symbolic link to the folder `target` (which may be relative, like "..").
 // Under Wine the link is a Linux one, which Wine shows as a directory reparse point.
 // False when the system lets the test make no such link.
