@@ -229,7 +229,7 @@ void MainWindow::StartSearch() {
 void MainWindow::FilterChanged() {
     const std::string text = filterBox_.Text();
     if (text.empty()) shownResults_.ShowEveryLine();
-    filter_.SetText(text, static_cast<std::size_t>(resultLines_.Count()), resultLines_.LineWidths());
+    filter_.SetText(text, results_.Count(), resultLines_.LineWidths());
     ShowFilterCount();
 }
 
