@@ -106,23 +106,37 @@ void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh,
         std::lock_guard lock(mutex_);
         return generation == generation_;
     };
-    std::vector<std::uint32_t> added;
-    if (!everyLine) {
-        added.resize(filter_.ShownCount());
-        for (std::size_t index = 0; index < added.size(); ++index)
-            added[index] = static_cast<std::uint32_t>(filter_.ShownLine(index));
-        // Posted with the lines they stand for: a task that comes after a newer text is dropped.
-        window.Post([this, current, added = std::make_shared<std::vector<std::uint32_t>>(added), count, fresh] {
-            if (current()) handed_.matched(std::move(*added), count, !fresh);
-        });
+    // Measured before the lines are handed: on a fresh text the list's new count and new
+    // width then redraw its scroll bars once, not twice.
+    int widest = -1;
+    if (fresh) {
+        const std::optional<int> measured = WidestShown(widths);
+        if (!measured) {
+            fresh_ = true;
+            return;
+        }
+        widest = *measured;
     }
-    if (!fresh) return;  // lines appended: the list measures them as they show
+    if (everyLine) {
+        if (fresh) window.Post([this, current, widest] {
+            if (current()) handed_.widest(widest);
+        });
+        return;
+    }
+    auto added = std::make_shared<std::vector<std::uint32_t>>(filter_.ShownCount());
+    for (std::size_t index = 0; index < added->size(); ++index)
+        (*added)[index] = static_cast<std::uint32_t>(filter_.ShownLine(index));
+    // Posted with the lines they stand for: a task that comes after a newer text is dropped.
+    window.Post([this, current, added, count, fresh, widest] {
+        if (current()) handed_.matched(std::move(*added), count, !fresh, widest);
+    });
+}
+
+std::optional<int> BackgroundFilter::WidestShown(const cp932::LineWidth& widths) const {
     int widest = 0;
     for (std::size_t index = 0; index < filter_.ShownCount(); ++index) {
-        if (stop_) return;
+        if ((index % 4096) == 0 && stop_) return std::nullopt;
         widest = std::max(widest, widths.Of(results_.LineAdded(filter_.ShownLine(index))));
     }
-    window.Post([this, current, widest] {
-        if (current()) handed_.widest(widest);
-    });
+    return widest;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,10 +27,12 @@ class BackgroundFilter {
 public:
     // The lines added to the list that hold the text, in the order added, of the first
     // `wholeCount`: `appended` when they are those handed last with more after them (the
-    // list grew). After a new text or a clear, the width of the widest line shown (every
-    // line for an empty text) follows.
+    // list grew). After a new text or a clear they come with the width of the widest of
+    // them (-1 for appended lines, which the list measures as they show), so that the list
+    // takes its new count and its new width in one step. For an empty text only the widest
+    // of every line is handed.
     struct Handed {
-        std::function<void(std::vector<std::uint32_t> added, std::size_t wholeCount, bool appended)> matched;
+        std::function<void(std::vector<std::uint32_t> added, std::size_t wholeCount, bool appended, int widest)> matched;
         std::function<void(int widest)> widest;
     };
 
@@ -51,6 +54,8 @@ public:
 private:
     void Run();
     void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
+    // The width of the widest line shown, or none when a newer text or a clear stopped it.
+    std::optional<int> WidestShown(const cp932::LineWidth& widths) const;
 
     const ResultList& results_;
     Handed handed_;

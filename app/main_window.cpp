@@ -70,8 +70,8 @@ MainWindow::MainWindow(MainWindowPorts ports)
     : settings_(std::move(ports.folderLookups)),
       actions_(*this, results_, shownResults_, resultLines_, orderHolds_, [this] { return search_.Running(); },
                std::move(ports.handOver)),
-      filter_(results_, {[this](std::vector<std::uint32_t> added, std::size_t, bool appended) {
-                             ShowFilterMatches(std::move(added), appended);
+      filter_(results_, {[this](std::vector<std::uint32_t> added, std::size_t, bool appended, int widest) {
+                             ShowFilterMatches(std::move(added), appended, widest);
                          },
                          [this](int widest) { resultLines_.SetWidestOfRefilteredLines(widest); }}),
       search_(results_, searchSystem_, std::move(ports.files),
@@ -233,8 +233,8 @@ void MainWindow::FilterChanged() {
     ShowFilterCount();
 }
 
-void MainWindow::ShowFilterMatches(std::vector<std::uint32_t> added, bool appended) {
-    shownResults_.ShowMatched(added, appended);
+void MainWindow::ShowFilterMatches(std::vector<std::uint32_t> added, bool appended, int widest) {
+    shownResults_.ShowMatched(added, appended, widest);
     // After a search the list hears of no more lines: those below the view show now.
     if (!search_.Running()) resultLines_.ShowPendingLinesOrThrow();
     ShowFilterCount();

@@ -88,7 +88,7 @@ private:
 
     // The filter box's text changed: the list narrows to the lines that hold it.
     void FilterChanged();
-    void ShowFilterMatches(std::vector<std::uint32_t> added, bool appended);
+    void ShowFilterMatches(std::vector<std::uint32_t> added, bool appended, int widest);
     // "shown / whole" beside the filter box.
     void ShowFilterCount();
 

@@ -29,8 +29,11 @@ std::vector<std::uint32_t> ResultListAdapter::PositionsOf(std::span<const std::u
     return positions;
 }
 
-void ResultListAdapter::ShowMatched(std::span<const std::uint32_t> added, bool appended) {
+void ResultListAdapter::ShowMatched(std::span<const std::uint32_t> added, bool appended, int widest) {
     std::vector<std::uint32_t> rows = PositionsOf(added);
+    // A key that leaves the same lines (a letter every line shown holds) changes nothing
+    // on screen: the list is left alone, its scroll bars not redrawn.
+    if (filtered_ && rows == rows_) return;
     if (appended && filtered_ && rows.size() >= rows_.size() && std::equal(rows_.begin(), rows_.end(), rows.begin())) {
         rows_ = std::move(rows);
         control_.LineAppended();  // those that land in view at once, as a search's lines
@@ -47,7 +50,7 @@ void ResultListAdapter::ShowMatched(std::span<const std::uint32_t> added, bool a
     }
     rows_ = std::move(rows);
     filtered_ = true;
-    control_.LinesRefiltered(newRowOf, -1);
+    control_.LinesRefiltered(newRowOf, widest);
 }
 
 void ResultListAdapter::ShowEveryLine() {

@@ -29,8 +29,9 @@ public:
 
     // Shows the lines a filter found, named by the order they were added to the list, in
     // place of those shown: `appended` when they are the ones shown before with more after
-    // them. Lines that go leave the selection; the others keep theirs.
-    void ShowMatched(std::span<const std::uint32_t> added, bool appended);
+    // them. Lines that go leave the selection; the others keep theirs. `widest` is the
+    // width of the widest of them, or -1 when the list measures them itself.
+    void ShowMatched(std::span<const std::uint32_t> added, bool appended, int widest);
     // Shows every line again.
     void ShowEveryLine();
 

@@ -25,6 +25,24 @@ constexpr int kListId = 1;
 // widest of them, so that the end of a line is within reach rather than cut off.
 constexpr wchar_t kDoubleByteSamples[] = L"\u56f3\u9762\u3042\u30a2\uff37\u2015";  // 図面あアＷ―
 
+// Holds a list view's redrawing while it takes several changes: given a new count and a new
+// column width it then sets its scroll bars once, when redrawing resumes, where each change
+// would redraw them (a themed scroll bar costs Wine tens of milliseconds a redraw).
+class RedrawPause {
+public:
+    RedrawPause(HWND window, bool pause) : window_(pause ? window : nullptr) {
+        if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RedrawPause() {
+        if (window_) SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+private:
+    HWND window_;
+};
+
 }  // namespace
 
 void VirtualList::Create(HWND parent, const Rect& rect) {
@@ -381,7 +399,10 @@ void VirtualList::LinesRefiltered(std::span<const std::uint32_t> newPositionOf, 
     if (focusedBefore >= 0) SetLineState(focusedBefore, 0, LVIS_FOCUSED);
     // The lines are measured by whoever chose them, away from this thread.
     const std::size_t count = model_ ? model_->Count() : 0;
-    if (!SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL))
+    const RedrawPause pause(Handle(), count != shownCount_ && longestLineWidth >= 0);
+    // The same count keeps the scroll bar as it is: no message, which would redraw it.
+    if (count != shownCount_ &&
+        !SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL))
         throw UserError(cannotShowText_);
     shownCount_ = count;
     if (allSelected) {

@@ -491,4 +491,44 @@ TEST_F(WindowLayerTest, TheListIsAsWideAsTheLongestLineItShows) {
     EXPECT_TRUE(shown.HasHorizontalBar());
 }
 
+// A filter hands the list another set of lines with the width of their widest: both scroll
+// bars follow the new count and the new width, taken in one step.
+TEST_F(WindowLayerTest, AFiltersLinesAndTheirWidthSetBothScrollBars) {
+    WideLines shown;
+    winui::VirtualList& list = shown.list;
+    ResultList& results = shown.results;
+    const std::string longLine = LongLine(20);
+    const int longWidth = shown.TextWidth(WidenCp932(longLine));
+    constexpr std::uint32_t kShortLines = 40;
+    for (std::uint32_t i = 0; i < kShortLines; ++i) results.Add({"line " + std::to_string(i), 0, u""});
+    results.Add({longLine, 0, u""});
+    list.ShowPendingLines();
+    auto verticalRange = [&] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(list.Handle(), SB_VERT, &info);
+        return info;
+    };
+
+    const std::uint32_t longOnly[] = {kShortLines};
+    shown.listed.ShowMatched(longOnly, false, longWidth);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(remote::ListLine(list.Handle(), 0), WidenCp932(longLine));
+    EXPECT_EQ(shown.ColumnWidth(), longWidth + 1 + list.LineWidths().DoubleByteWidth() / 2);
+    EXPECT_TRUE(shown.HasHorizontalBar());
+    const SCROLLINFO one = verticalRange();
+    EXPECT_LT(one.nMax - one.nMin + 1, static_cast<int>(one.nPage) + 1) << "one line has nothing to scroll";
+
+    std::vector<std::uint32_t> shortOnes(kShortLines);
+    for (std::uint32_t i = 0; i < kShortLines; ++i) shortOnes[i] = i;
+    shown.listed.ShowMatched(shortOnes, false, shown.TextWidth(L"line 39"));
+    EXPECT_EQ(list.Count(), static_cast<int>(kShortLines));
+    EXPECT_EQ(shown.ColumnWidth(), shown.ClientWidth());
+    EXPECT_FALSE(shown.HasHorizontalBar());
+    const SCROLLINFO forty = verticalRange();
+    EXPECT_EQ(forty.nMax - forty.nMin + 1, static_cast<int>(kShortLines)) << "the vertical bar spans the lines shown";
+    EXPECT_LT(static_cast<int>(forty.nPage), static_cast<int>(kShortLines));
+}
+
 }  // namespace
