@@ -67,7 +67,7 @@ winui::FileDialogSettings BrowseDialogDesign() {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowPorts ports)
-    : settings_(std::move(ports.folderLookups)),
+    : settings_(std::move(ports.folderLookups), std::move(ports.settingsPlaces)),
       actions_(*this, results_, shownResults_, resultLines_, orderHolds_, [this] { return search_.Running(); },
                std::move(ports.handOver)),
       filter_(results_, {[this](std::vector<std::uint32_t> added, std::size_t, bool appended, int widest) {

@@ -40,6 +40,8 @@ struct MainWindowPorts {
     ResultHandOver handOver;
     // The close's calls for the short and long forms of folders.
     FolderLookups folderLookups;
+    // Where the settings file is read and written.
+    SettingsPlaces settingsPlaces;
 };
 
 class MainWindow final : public winui::Form {

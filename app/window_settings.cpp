@@ -8,7 +8,7 @@
 
 void WindowSettings::Load(const std::wstring& programPath, winui::Form& window, Boxes& boxes) {
     try {
-        locations_ = SettingsLocationsFor(programPath);
+        locations_ = places_.locationsOf(programPath);
         std::optional<std::string> bytes = ReadSettingsAtStart(locations_);
         if (!bytes) return;
         StoredSettings settings = ParseSettings(*bytes);
@@ -29,7 +29,7 @@ void WindowSettings::Save(const winui::Form& window, const Boxes& boxes) {
         std::array<std::wstring, kFolderBoxCount> boxTexts;
         for (std::size_t box = 0; box < boxes.size(); ++box) boxTexts[box] = boxes[box].WideText();
         settings.folders = FolderLinesFor(boxTexts, loadedFolderLines_, kFolderLookupWait, lookups_);
-        SaveSettingsAtClose(locations_, FormatSettings(settings));
+        SaveSettingsAtClose(locations_, FormatSettings(settings), places_.write);
     } catch (...) {
         // The window closes whatever happens to the file.
     }

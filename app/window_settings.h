@@ -4,6 +4,7 @@
 // write): read at the window's first show, written at its close.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "text/folder_boxes.h"
@@ -12,12 +13,20 @@
 #include "winui/edit.h"
 #include "winui/form.h"
 
+// Where the settings of the program at a path are read and kept, and how they are written:
+// the system's places and the real write, or stand-ins in a test.
+struct SettingsPlaces {
+    std::function<SettingsLocations(const std::wstring& programPath)> locationsOf = SettingsLocationsFor;
+    SettingsWriter write = WriteSettingsFile;
+};
+
 class WindowSettings {
 public:
     using Boxes = std::array<winui::Edit, kFolderBoxCount>;
 
     // `lookups` are the close's calls for the short and long forms of folders.
-    explicit WindowSettings(FolderLookups lookups) : lookups_(std::move(lookups)) {}
+    WindowSettings(FolderLookups lookups, SettingsPlaces places)
+        : places_(std::move(places)), lookups_(std::move(lookups)) {}
 
     // Puts the window where the settings file of the program at `programPath` kept it and
     // fills the boxes; a file that is missing or cannot be read leaves them as they are,
@@ -29,6 +38,7 @@ public:
     void Save(const winui::Form& window, const Boxes& boxes);
 
 private:
+    SettingsPlaces places_;
     SettingsLocations locations_;
     // The folder lines as the file held them at the load: a folder that has neither a code
     // page 932 name nor a short form is written back as it was read.
