@@ -93,7 +93,7 @@ void BackgroundFilter::Run() {
 void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh, bool everyLine,
                              const cp932::LineWidth& widths) {
     const LineFilter::LineAt lineAt = [this](std::size_t index) { return results_.LineAdded(index); };
-    if (!filter_.Update(count, lineAt, stop_)) {
+    if (!filter_.Update(count, lineAt, stop_, &crew_)) {
         fresh_ = fresh_ || fresh;  // a newer text or a clear: it goes on from here
         return;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/hand_over_lock.h"
+#include "platform/work_crew.h"
 #include "results/line_filter.h"
 #include "results/result_list.h"
 #include "text/line_width.h"
@@ -52,6 +53,8 @@ public:
     void ListClearing();
 
 private:
+    static constexpr std::size_t kMostHelpers = 3;
+
     void Run();
     void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
     // The width of the widest line shown, or none when a newer text or a clear stopped it.
@@ -78,6 +81,10 @@ private:
     std::atomic<bool> stop_{false};
     // The worker's:
     LineFilter filter_;
+    // Threads that take shares of a match, on a machine with processors to spare: the
+    // window's thread waits for the match's end anyway, and the search's threads have ended
+    // or wait on the disk most of the time.
+    WorkCrew crew_{WorkCrew::HelpersFor(std::thread::hardware_concurrency(), kMostHelpers)};
     bool fresh_ = false;  // nothing handed since the last new text (or clear, with a text)
     std::thread thread_;
 };

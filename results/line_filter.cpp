@@ -29,31 +29,51 @@ void LineFilter::Clear() {
     scannedEnd_ = 0;
 }
 
-bool LineFilter::Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop) {
+bool LineFilter::Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop, WorkCrew* crew) {
     wholeCount_ = lineCount;
     if (search_.Empty()) return true;
-    std::size_t untilPoll = kLinesBetweenPolls;
-    auto stopped = [&] {
-        if (--untilPoll != 0) return false;
-        untilPoll = kLinesBetweenPolls;
-        return stop.load(std::memory_order_relaxed);
-    };
-    while (nextToRecheck_ < toRecheck_.size()) {
-        if (stopped()) return false;
-        const std::uint32_t line = toRecheck_[nextToRecheck_++];
-        if (search_.FoundIn(lineAt(line))) shown_.push_back(line);
-    }
+    const auto recheck = [this](std::size_t index) { return toRecheck_[index]; };
+    if (!MatchInBatches(nextToRecheck_, toRecheck_.size(), recheck, lineAt, stop, crew)) return false;
     toRecheck_.clear();
     nextToRecheck_ = 0;
-    for (; scannedEnd_ < lineCount; ++scannedEnd_) {
-        if (stopped()) return false;
-        if (search_.FoundIn(lineAt(scannedEnd_))) shown_.push_back(static_cast<std::uint32_t>(scannedEnd_));
+    const auto scan = [](std::size_t index) { return static_cast<std::uint32_t>(index); };
+    return MatchInBatches(scannedEnd_, lineCount, scan, lineAt, stop, crew);
+}
+
+template <typename CandidateAt>
+bool LineFilter::MatchInBatches(std::size_t& next, std::size_t end, CandidateAt candidateAt, const LineAt& lineAt,
+                                const std::atomic<bool>& stop, WorkCrew* crew) {
+    const std::size_t shares = crew ? crew->Shares() : 1;
+    foundInShare_.resize(shares);
+    while (next < end) {
+        const std::size_t batch = std::min(end - next, kLinesPerShare * shares);
+        std::atomic<bool> stopped{false};
+        const auto matchShare = [&](std::size_t share) {
+            std::vector<std::uint32_t>& found = foundInShare_[share];
+            found.clear();
+            const std::size_t from = next + batch * share / shares, to = next + batch * (share + 1) / shares;
+            for (std::size_t index = from; index < to; ++index) {
+                if ((index - from) % kLinesBetweenPolls == 0 && stop.load(std::memory_order_relaxed)) {
+                    stopped = true;
+                    return;
+                }
+                const std::uint32_t line = candidateAt(index);
+                if (search_.FoundIn(lineAt(line))) found.push_back(line);
+            }
+        };
+        if (crew) crew->Run(matchShare);
+        else matchShare(0);
+        if (stopped) return false;
+        for (const std::vector<std::uint32_t>& found : foundInShare_) shown_.insert(shown_.end(), found.begin(), found.end());
+        next += batch;
     }
     return true;
 }
 
 std::size_t LineFilter::KeptBytes() const {
-    return sizeof(*this) + search_.KeptBytes() + (shown_.capacity() + toRecheck_.capacity()) * sizeof(std::uint32_t);
+    std::size_t kept = sizeof(*this) + search_.KeptBytes() + (shown_.capacity() + toRecheck_.capacity()) * sizeof(std::uint32_t);
+    for (const std::vector<std::uint32_t>& found : foundInShare_) kept += sizeof(found) + found.capacity() * sizeof(std::uint32_t);
+    return kept;
 }
 
 std::string ShownOfWhole(std::size_t shown, std::size_t whole) {

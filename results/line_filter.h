@@ -9,9 +9,13 @@
 // checks only the lines that the wider text found; lines added to the list are matched on
 // their own and appended.
 //
+// Given a crew, it checks the lines in batches cut into one share a thread, the found lines
+// put back in order at the end of each batch; a stop drops the batch under way.
+//
 // It keeps no copy of the lines: beside the text, two lists of line positions (4 bytes
 // each, neither longer than the list, with a vector's spare room): the lines shown, and
-// the lines a wider text found that are still to be checked. KeptBytes tells their size.
+// the lines a wider text found that are still to be checked; and a batch's found lines for
+// each share. KeptBytes tells their size.
 
 #include <atomic>
 #include <cstddef>
@@ -21,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/work_crew.h"
 #include "text/folded_search.h"
 
 class LineFilter {
@@ -35,10 +40,11 @@ public:
     // Forgets the lines: the list was cleared or put in another order.
     void Clear();
 
-    // Brings the lines shown up to date with the first `lineCount` lines of the list.
-    // Returns false when it saw `stop` set (polled every few thousand lines): the lines
-    // shown are then only those found so far.
-    bool Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop);
+    // Brings the lines shown up to date with the first `lineCount` lines of the list, with
+    // `crew`'s threads when there is one (`lineAt` is then called from each of them).
+    // Returns false when it saw `stop` set (polled every few thousand lines a thread): the
+    // lines shown are then only those found so far.
+    bool Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop, WorkCrew* crew = nullptr);
 
     // The lines shown, as positions in the list; every line for an empty text.
     std::size_t ShownCount() const { return search_.Empty() ? wholeCount_ : shown_.size(); }
@@ -50,6 +56,14 @@ public:
 
 private:
     static constexpr std::size_t kLinesBetweenPolls = 4096;
+    // A share of a batch: long enough that handing it out costs little beside it.
+    static constexpr std::size_t kLinesPerShare = 16384;
+
+    // Checks the lines candidateAt(i) for i from `next` to `end`, appending those that
+    // hold the text to shown_; `next` moves on by whole batches.
+    template <typename CandidateAt>
+    bool MatchInBatches(std::size_t& next, std::size_t end, CandidateAt candidateAt, const LineAt& lineAt,
+                        const std::atomic<bool>& stop, WorkCrew* crew);
 
     FoldedSearch search_;
     std::size_t wholeCount_ = 0;
@@ -57,6 +71,7 @@ private:
     std::vector<std::uint32_t> toRecheck_;  // found by a wider text, not yet checked against this one
     std::size_t nextToRecheck_ = 0;
     std::size_t scannedEnd_ = 0;            // lines below it were matched against this text or a wider one
+    std::vector<std::vector<std::uint32_t>> foundInShare_;  // the batch under way's
 };
 
 // "shown / whole" with thousands separated by commas, as beside the filter box: "1,234 / 245,000".

@@ -197,6 +197,44 @@ TEST(LineFilterTest, StopFromAnotherThreadEndsTheRun) {
     EXPECT_LE(reads.load(), 4096u);
 }
 
+// With a crew the lines are checked in shares on several threads: the lines shown, in
+// order, are those one thread finds, through new texts, narrowings, lines added and a stop.
+TEST(LineFilterTest, ACrewFindsWhatOneThreadFinds) {
+    const Lines lines = ManyLines(100000);
+    const LineFilter::LineAt reader = [&lines](std::size_t position) { return std::string_view(lines.texts[position]); };
+    WorkCrew crew(3);
+    LineFilter filter;
+    struct Step {
+        std::string_view text;
+        std::size_t count;  // lines in the list
+    };
+    const Step steps[] = {
+        {"b", 40000}, {"ab", 40000}, {"ab", 100000}, {"abc", 100000}, {"abc_z", 100000}, {"x", 100000}, {"", 100000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " over " + std::to_string(step.count));
+        filter.SetText(step.text);
+        ASSERT_TRUE(filter.Update(step.count, reader, kNeverStop, &crew));
+        Lines listed;
+        listed.texts.assign(lines.texts.begin(), lines.texts.begin() + static_cast<std::ptrdiff_t>(step.count));
+        if (step.text.empty()) EXPECT_EQ(filter.ShownCount(), step.count);
+        else EXPECT_EQ(Shown(filter), Holding(listed, step.text));
+    }
+
+    // A stop seen by whichever thread reads the 30,000th line ends the run; the next one
+    // goes on from what the stop left.
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> reads{0};
+    const LineFilter::LineAt stopping = [&](std::size_t position) {
+        if (++reads == 30000) stop = true;
+        return std::string_view(lines.texts[position]);
+    };
+    filter.SetText("qab");
+    EXPECT_FALSE(filter.Update(lines.texts.size(), stopping, stop, &crew));
+    ASSERT_TRUE(filter.Update(lines.texts.size(), reader, kNeverStop, &crew));
+    EXPECT_EQ(Shown(filter), Holding(lines, "qab"));
+}
+
 TEST(LineFilterTest, CountTextGroupsThousands) {
     struct Case {
         std::size_t shown, whole;

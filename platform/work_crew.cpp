@@ -1,0 +1,52 @@
+#include "platform/work_crew.h"
+
+#include <algorithm>
+#include <mutex>
+
+WorkCrew::WorkCrew(std::size_t helpers) {
+    helpers_.reserve(helpers);
+    for (std::size_t share = 1; share <= helpers; ++share) helpers_.emplace_back([this, share] { Help(share); });
+}
+
+WorkCrew::~WorkCrew() {
+    {
+        std::lock_guard lock(mutex_);
+        end_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+std::size_t WorkCrew::HelpersFor(unsigned processors, std::size_t most) {
+    return processors > 1 ? std::min<std::size_t>(processors - 1, most) : 0;
+}
+
+void WorkCrew::Run(const std::function<void(std::size_t share)>& job) {
+    if (!helpers_.empty()) {
+        std::lock_guard lock(mutex_);
+        job_ = &job;
+        working_ = helpers_.size();
+        ++round_;
+    }
+    changed_.notify_all();
+    job(0);
+    if (helpers_.empty()) return;
+    HandOverCondition::Lock lock(mutex_);
+    changed_.wait(lock, [this] { return working_ == 0; });
+    job_ = nullptr;
+}
+
+void WorkCrew::Help(std::size_t share) {
+    unsigned done = 0;
+    HandOverCondition::Lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return end_ || round_ != done; });
+        if (end_) return;
+        done = round_;
+        const std::function<void(std::size_t)>& job = *job_;
+        lock.unlock();
+        job(share);
+        lock.lock();
+        if (--working_ == 0) changed_.notify_all();
+    }
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/work_crew.h"
+
+namespace {
+
+TEST(WorkCrewTest, HelpersForAMachineLeaveOneProcessorAndStayWithinTheMost) {
+    struct Case {
+        unsigned processors;
+        std::size_t most, helpers;
+    };
+    const Case cases[] = {{0, 3, 0}, {1, 3, 0}, {2, 3, 1}, {4, 3, 3}, {16, 3, 3}, {16, 0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(WorkCrew::HelpersFor(c.processors, c.most), c.helpers) << c.processors;
+}
+
+// Every share runs once a job, its own on the caller's thread, and Run returns only when
+// all have ended: job after job, as a filter's batches come.
+TEST(WorkCrewTest, EachJobRunsEveryShareOnceAndEndsWithThem) {
+    for (std::size_t helpers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(helpers);
+        WorkCrew crew(helpers);
+        ASSERT_EQ(crew.Shares(), helpers + 1);
+        const std::thread::id caller = std::this_thread::get_id();
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::atomic<int>> runs(crew.Shares());
+            std::atomic<bool> shareZeroOnCaller{false};
+            crew.Run([&](std::size_t share) {
+                if (share == 0) shareZeroOnCaller = std::this_thread::get_id() == caller;
+                // A share that is slow to end: Run must still wait for it.
+                if (share == crew.Shares() - 1) std::this_thread::yield();
+                ++runs[share];
+            });
+            for (std::size_t share = 0; share < runs.size(); ++share) ASSERT_EQ(runs[share].load(), 1) << share;
+            ASSERT_TRUE(shareZeroOnCaller);
+        }
+    }
+}
+
+}  // namespace
