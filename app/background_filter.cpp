@@ -60,6 +60,7 @@ void BackgroundFilter::Run() {
         if (end_) return;
         if (cleared_) {
             filter_.Clear();
+            widthPlusOne_.clear();
             matchedCount_ = 0;
             cleared_ = false;
             // With no text the list measures its lines itself as they come.
@@ -132,11 +133,32 @@ void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh,
     });
 }
 
-std::optional<int> BackgroundFilter::WidestShown(const cp932::LineWidth& widths) const {
-    int widest = 0;
-    for (std::size_t index = 0; index < filter_.ShownCount(); ++index) {
-        if ((index % 4096) == 0 && stop_) return std::nullopt;
-        widest = std::max(widest, widths.Of(results_.LineAdded(filter_.ShownLine(index))));
+std::optional<int> BackgroundFilter::WidestShown(const cp932::LineWidth& widths) {
+    if (!(widths == measuredWith_)) {
+        widthPlusOne_.clear();
+        measuredWith_ = widths;
     }
-    return widest;
+    widthPlusOne_.resize(std::max(widthPlusOne_.size(), filter_.WholeCount()), 0);
+    const std::size_t shown = filter_.ShownCount();
+    const std::size_t shares = crew_.Shares();
+    std::vector<int> widest(shares, 0);
+    std::atomic<bool> stopped{false};
+    // Each line is measured once for a font; a share writes only the widths of its own lines.
+    crew_.Run([&](std::size_t share) {
+        const std::size_t from = shown * share / shares, to = shown * (share + 1) / shares;
+        int most = 0;
+        for (std::size_t index = from; index < to; ++index) {
+            if ((index - from) % kLinesBetweenPolls == 0 && stop_) {
+                stopped = true;
+                return;
+            }
+            const std::size_t line = filter_.ShownLine(index);
+            std::uint32_t& known = widthPlusOne_[line];
+            if (known == 0) known = static_cast<std::uint32_t>(widths.Of(results_.LineAdded(line))) + 1;
+            most = std::max(most, static_cast<int>(known - 1));
+        }
+        widest[share] = most;
+    });
+    if (stopped) return std::nullopt;
+    return *std::max_element(widest.begin(), widest.end());
 }

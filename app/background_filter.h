@@ -52,13 +52,16 @@ public:
     // Before the list is cleared: returns once the matching reads none of its lines.
     void ListClearing();
 
-private:
+    // The most threads that help the filter's own with a match.
     static constexpr std::size_t kMostHelpers = 3;
+
+private:
+    static constexpr std::size_t kLinesBetweenPolls = 4096;
 
     void Run();
     void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
     // The width of the widest line shown, or none when a newer text or a clear stopped it.
-    std::optional<int> WidestShown(const cp932::LineWidth& widths) const;
+    std::optional<int> WidestShown(const cp932::LineWidth& widths);
 
     const ResultList& results_;
     Handed handed_;
@@ -85,6 +88,11 @@ private:
     // window's thread waits for the match's end anyway, and the search's threads have ended
     // or wait on the disk most of the time.
     WorkCrew crew_{WorkCrew::HelpersFor(std::thread::hardware_concurrency(), kMostHelpers)};
+    // Each line's width in measuredWith_ plus one, by the order added; 0 while unmeasured.
+    // A proportional font costs a look at every byte: measured once, a narrowing's widest
+    // takes a look-up a line.
+    std::vector<std::uint32_t> widthPlusOne_;
+    cp932::LineWidth measuredWith_;
     bool fresh_ = false;  // nothing handed since the last new text (or clear, with a text)
     std::thread thread_;
 };

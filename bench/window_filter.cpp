@@ -9,10 +9,12 @@
 #include <chrono>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 #include "app/main_window.h"
 #include "bench/message_wait.h"
 #include "platform/cp932_convert_win.h"
+#include "platform/work_crew.h"
 #include "probes/responsiveness.h"
 #include "remote_window.h"
 #include "results/line_filter.h"
@@ -150,14 +152,17 @@ FilterTyping TypeFiltersAfterSearch(MainWindow& window, winui::Application& appl
     std::vector<std::size_t> expected;
     {
         LineFilter reference;
+        WorkCrew crew(WorkCrew::HelpersFor(std::thread::hardware_concurrency(), BackgroundFilter::kMostHelpers));
         std::size_t shownBefore = typing.lines;
+        // Beside the matcher: each line's width, and a hand-over's matches with their map.
+        const std::size_t widths = 4 * typing.lines;
         for (const Press& press : presses) {
             reference.SetText(NarrowToCp932(press.text));
-            reference.Update(typing.lines, lineAt, kNeverStop);
+            reference.Update(typing.lines, lineAt, kNeverStop, &crew);
             const std::size_t shown = reference.ShownCount();
             expected.push_back(shown);
             const std::size_t handOver = 4 * (3 * shown + 2 * shownBefore) + typing.lines / 8;
-            typing.keptBytes = std::max(typing.keptBytes, reference.KeptBytes() + handOver);
+            typing.keptBytes = std::max(typing.keptBytes, reference.KeptBytes() + widths + handOver);
             shownBefore = shown;
         }
     }

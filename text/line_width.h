@@ -22,6 +22,8 @@ public:
     int Of(std::string_view line) const;
     int DoubleByteWidth() const { return doubleByte_; }
 
+    bool operator==(const LineWidth&) const = default;
+
 private:
     std::array<std::uint16_t, 256> widths_{};  // at a lead byte, its character's width
     int doubleByte_ = 0;

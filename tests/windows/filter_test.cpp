@@ -154,6 +154,35 @@ TEST_F(FilterTest, OpenCopyAndSaveActOnTheLinesShownAndAHiddenLineLeavesTheSelec
     EXPECT_EQ(form_->ResultLines().SelectedPositions(), (std::vector<std::size_t>{0, 1}));
 }
 
+// The list is as wide as the widest line the filter shows, measured in the list's font of
+// the moment: a scale that changes the font changes the widths of the lines measured before.
+TEST_F(FilterTest, TheListIsAsWideAsTheWidestLineShownInTheFontOfTheMoment) {
+    OpenWindow();
+    ASSERT_TRUE(SearchToEnd(*form_));
+    winui::VirtualList& list = form_->ResultLines();
+    auto widestShown = [&] {
+        int widest = 0;
+        for (const std::wstring& line : remote::ListLines(List()))
+            widest = std::max(widest, list.LineWidths().Of(NarrowToCp932(line)));
+        return widest;
+    };
+
+    ASSERT_TRUE(Filter(L"面図", L"3 / 8"));
+    const int atDesign = widestShown();
+    EXPECT_EQ(list.LongestLineWidth(), atDesign);
+
+    RECT bounds{};
+    GetWindowRect(form_->Handle(), &bounds);
+    const int dpi = 2 * 96;
+    bounds.right = bounds.left + 2 * (bounds.right - bounds.left);
+    bounds.bottom = bounds.top + 2 * (bounds.bottom - bounds.top);
+    SendMessageW(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&bounds));
+    ASSERT_TRUE(Filter(L"平面図", L"2 / 8"));
+    ASSERT_TRUE(Filter(L"面図", L"3 / 8"));
+    EXPECT_GT(widestShown(), atDesign) << "the font grew with the scale";
+    EXPECT_EQ(list.LongestLineWidth(), widestShown());
+}
+
 // Esc in the filter box empties it and leaves the search alone; Esc again, with the box
 // empty, stops the search as anywhere in the window.
 TEST_F(FilterTest, EscEmptiesTheBoxFirstAndStopsTheSearchOnlyWhenItIsEmpty) {
