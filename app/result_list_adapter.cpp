@@ -18,14 +18,19 @@ ResultListAdapter::~ResultListAdapter() {
 
 std::vector<std::uint32_t> ResultListAdapter::PositionsOf(std::span<const std::uint32_t> added) const {
     std::vector<std::uint32_t> positions(added.begin(), added.end());
-    if (!results_.InAddedOrder()) {
-        // Marked and read off in order: linear where a sort of the positions would not be.
-        std::vector<bool> shown(results_.Count());
-        for (std::uint32_t index : added) shown[results_.PositionOfAdded(index)] = true;
-        positions.clear();
-        for (std::size_t position = 0; position < shown.size(); ++position)
-            if (shown[position]) positions.push_back(static_cast<std::uint32_t>(position));
+    if (results_.InAddedOrder()) return positions;
+    // A few lines among many are sorted; many are marked and read off in order, linear
+    // where a sort of them would not be.
+    if (positions.size() < results_.Count() / 32) {
+        for (std::uint32_t& position : positions) position = static_cast<std::uint32_t>(results_.PositionOfAdded(position));
+        std::sort(positions.begin(), positions.end());
+        return positions;
     }
+    std::vector<bool> shown(results_.Count());
+    for (std::uint32_t index : added) shown[results_.PositionOfAdded(index)] = true;
+    positions.clear();
+    for (std::size_t position = 0; position < shown.size(); ++position)
+        if (shown[position]) positions.push_back(static_cast<std::uint32_t>(position));
     return positions;
 }
 

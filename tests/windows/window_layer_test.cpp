@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -253,6 +254,36 @@ TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsS
     list.SelectAll();
     results.Sort();
     EXPECT_EQ(list.SelectedCount(), static_cast<std::size_t>(kLines));
+}
+
+// After the sort a filter's lines, named by the order they were added, show in the list's
+// order: a few of them as well as most.
+TEST_F(WindowLayerTest, AFiltersLinesShowInTheSortedOrder) {
+    ResultsOnAForm shown;
+    ResultList& results = shown.results;
+    constexpr int kLines = 200;
+    auto lineAt = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof(text), "%03d", i);
+        return std::string(text);
+    };
+    // Added backwards: line i was added (kLines - 1 - i)-th, and the sort turns the list round.
+    for (int i = kLines - 1; i >= 0; --i) results.Add({lineAt(i), 0, u""});
+    results.Sort();
+    auto addedOf = [](int i) { return static_cast<std::uint32_t>(kLines - 1 - i); };
+
+    std::vector<std::uint32_t> few = {addedOf(150), addedOf(3), addedOf(77)};
+    std::vector<std::uint32_t> most;
+    for (int i = kLines - 1; i >= 0; --i)
+        if (i % 7 != 0) most.push_back(addedOf(i));
+    for (const std::vector<std::uint32_t>* added : {&few, &most}) {
+        SCOPED_TRACE(added->size());
+        shown.listed.ShowMatched(*added, false, -1);
+        std::vector<std::wstring> expected;
+        for (int i = 0; i < kLines; ++i)
+            if (std::find(added->begin(), added->end(), addedOf(i)) != added->end()) expected.push_back(WidenCp932(lineAt(i)));
+        EXPECT_EQ(remote::ListLines(shown.list.Handle()), expected);
+    }
 }
 
 // A double-click whose first click came before the list was put in order and whose second
