@@ -270,6 +270,8 @@ void MainWindow::ShowSearchProgress() {
 }
 
 void MainWindow::FinishSearch(ResultList::Order order) {
+    // Lines added since the last wake-up reach the filter only here.
+    filter_.LinesAdded(results_.Count());
     if (orderHolds_.KeepWhileHeld(order)) return;
     search_.Ended();
     ShowSearchStatus();
@@ -284,6 +286,7 @@ void MainWindow::FinishSearch(ResultList::Order order) {
 
 void MainWindow::SearchFailed(std::exception_ptr error) {
     search_.Ended();
+    filter_.LinesAdded(results_.Count());
     ShowSearchStatus();
     resultLines_.ShowPendingLines();
     statusLine_.ShowPendingTextNow();

@@ -81,6 +81,7 @@ protected:
     winui::Application application_;
     WindowsReaderFileSystem system_;
     std::unique_ptr<StallingFileSystem> heldFiles_;
+    std::unique_ptr<StallingFileSystem> heldLater_;  // over heldFiles_
     std::unique_ptr<MainWindow> form_;  // goes before the stand-in it reads through
     remote::MainWindowControls controls_;
 };
@@ -181,6 +182,31 @@ TEST_F(FilterTest, TheListIsAsWideAsTheWidestLineShownInTheFontOfTheMoment) {
     ASSERT_TRUE(Filter(L"面図", L"3 / 8"));
     EXPECT_GT(widestShown(), atDesign) << "the font grew with the scale";
     EXPECT_EQ(list.LongestLineWidth(), widestShown());
+}
+
+// A line the search adds just before its end, too soon after the window last looked at its
+// progress to wake it again, still reaches the filter: the count at the end is the text's.
+TEST_F(FilterTest, ALineAddedJustBeforeTheSearchEndsIsFiltered) {
+    for (int i = 0; i < 60; ++i) tree_.MakeFile(L"a\\plan_" + std::to_wstring(i) + L".jww");
+    tree_.MakeFile(L"b\\plan_b.jww");
+    tree_.MakeFile(L"c\\plan_c.jww");
+    heldFiles_ = std::make_unique<StallingFileSystem>(system_, std::u16string(AsU16(tree_.Path() + L"b\\")), 30s);
+    heldLater_ = std::make_unique<StallingFileSystem>(*heldFiles_, std::u16string(AsU16(tree_.Path() + L"c\\")), 30s);
+    MainWindowPorts ports;
+    ports.files = Borrowed(*heldLater_);
+    OpenWindow(std::move(ports));
+    form_->StartSearch();
+    ASSERT_TRUE(PassMessagesUntil([&] { return heldFiles_->Stalled() && form_->ResultLines().Count() == 68; }, 20s));
+    ASSERT_TRUE(Filter(L"plan", L"62 / 68"));
+
+    heldFiles_->Release();
+    ASSERT_TRUE(PassMessagesUntil(
+        [&] { return heldLater_->Stalled() && remote::WindowText(controls_.filterCount) == L"63 / 69"; }, 10s));
+    heldLater_->Release();  // at once: its line comes within the tenth of a second the window waits between looks
+    ASSERT_TRUE(PassMessagesUntil([&] { return !form_->Searching(); }, 10s));
+    EXPECT_TRUE(PassMessagesUntil([&] { return remote::WindowText(controls_.filterCount) == L"64 / 70"; }, 5s))
+        << "the count says " << remote::WindowText(controls_.filterCount).c_str();
+    EXPECT_EQ(form_->ResultLines().Count(), 64);
 }
 
 // Esc in the filter box empties it and leaves the search alone; Esc again, with the box
