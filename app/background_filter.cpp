@@ -139,26 +139,20 @@ std::optional<int> BackgroundFilter::WidestShown(const cp932::LineWidth& widths)
         measuredWith_ = widths;
     }
     widthPlusOne_.resize(std::max(widthPlusOne_.size(), filter_.WholeCount()), 0);
-    const std::size_t shown = filter_.ShownCount();
-    const std::size_t shares = crew_.Shares();
-    std::vector<int> widest(shares, 0);
-    std::atomic<bool> stopped{false};
+    // Each share's widest on a cache line of its own: every thread writes its own a line.
+    struct alignas(64) Widest {
+        int pixels = 0;
+    };
+    std::vector<Widest> widest(crew_.Shares());
     // Each line is measured once for a font; a share writes only the widths of its own lines.
-    crew_.Run([&](std::size_t share) {
-        const std::size_t from = shown * share / shares, to = shown * (share + 1) / shares;
-        int most = 0;
-        for (std::size_t index = from; index < to; ++index) {
-            if ((index - from) % kLinesBetweenPolls == 0 && stop_) {
-                stopped = true;
-                return;
-            }
-            const std::size_t line = filter_.ShownLine(index);
-            std::uint32_t& known = widthPlusOne_[line];
-            if (known == 0) known = static_cast<std::uint32_t>(widths.Of(results_.LineAdded(line))) + 1;
-            most = std::max(most, static_cast<int>(known - 1));
-        }
-        widest[share] = most;
+    const bool whole = crew_.ForEachIndex(filter_.ShownCount(), stop_, [&](std::size_t share, std::size_t index) {
+        const std::size_t line = filter_.ShownLine(index);
+        std::uint32_t& known = widthPlusOne_[line];
+        if (known == 0) known = static_cast<std::uint32_t>(widths.Of(results_.LineAdded(line))) + 1;
+        widest[share].pixels = std::max(widest[share].pixels, static_cast<int>(known - 1));
     });
-    if (stopped) return std::nullopt;
-    return *std::max_element(widest.begin(), widest.end());
+    if (!whole) return std::nullopt;
+    int most = 0;
+    for (const Widest& share : widest) most = std::max(most, share.pixels);
+    return most;
 }

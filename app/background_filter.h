@@ -56,8 +56,6 @@ public:
     static constexpr std::size_t kMostHelpers = 3;
 
 private:
-    static constexpr std::size_t kLinesBetweenPolls = 4096;
-
     void Run();
     void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
     // The width of the widest line shown, or none when a newer text or a clear stopped it.

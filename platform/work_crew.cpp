@@ -36,6 +36,23 @@ void WorkCrew::Run(const std::function<void(std::size_t share)>& job) {
     job_ = nullptr;
 }
 
+bool WorkCrew::ForEachIndex(std::size_t count, const std::atomic<bool>& stop,
+                            const std::function<void(std::size_t share, std::size_t index)>& each) {
+    const std::size_t shares = Shares();
+    std::atomic<bool> stopped{false};
+    Run([&](std::size_t share) {
+        const std::size_t from = count * share / shares, to = count * (share + 1) / shares;
+        for (std::size_t index = from; index < to; ++index) {
+            if ((index - from) % kIndicesBetweenPolls == 0 && stop.load(std::memory_order_relaxed)) {
+                stopped = true;
+                return;
+            }
+            each(share, index);
+        }
+    });
+    return !stopped;
+}
+
 void WorkCrew::Help(std::size_t share) {
     unsigned done = 0;
     HandOverCondition::Lock lock(mutex_);

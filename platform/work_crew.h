@@ -3,6 +3,7 @@
 // its own: a scan of a quarter of a million lines done in halves or quarters on a machine
 // with the cores to spare. The threads wait, taking no processor time, between jobs.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <thread>
@@ -26,6 +27,14 @@ public:
     // Runs job(share) for every share below Shares(), share 0 on the calling thread, and
     // returns once all have ended. One caller at a time; the job must not throw.
     void Run(const std::function<void(std::size_t share)>& job);
+
+    // Calls each(share, index) for every index below `count`, cut into one run of
+    // neighbouring indices a share. False when a share saw `stop` set, polled at the start
+    // of its run and every kIndicesBetweenPolls indices: the shares then end early and
+    // some indices were not called.
+    static constexpr std::size_t kIndicesBetweenPolls = 4096;
+    bool ForEachIndex(std::size_t count, const std::atomic<bool>& stop,
+                      const std::function<void(std::size_t share, std::size_t index)>& each);
 
 private:
     void Help(std::size_t share);

@@ -43,28 +43,18 @@ bool LineFilter::Update(std::size_t lineCount, const LineAt& lineAt, const std::
 template <typename CandidateAt>
 bool LineFilter::MatchInBatches(std::size_t& next, std::size_t end, CandidateAt candidateAt, const LineAt& lineAt,
                                 const std::atomic<bool>& stop, WorkCrew* crew) {
-    const std::size_t shares = crew ? crew->Shares() : 1;
-    foundInShare_.resize(shares);
+    WorkCrew alone(0);
+    WorkCrew& workers = crew ? *crew : alone;
+    foundInShare_.resize(workers.Shares());
     while (next < end) {
-        const std::size_t batch = std::min(end - next, kLinesPerShare * shares);
-        std::atomic<bool> stopped{false};
-        const auto matchShare = [&](std::size_t share) {
-            std::vector<std::uint32_t>& found = foundInShare_[share];
-            found.clear();
-            const std::size_t from = next + batch * share / shares, to = next + batch * (share + 1) / shares;
-            for (std::size_t index = from; index < to; ++index) {
-                if ((index - from) % kLinesBetweenPolls == 0 && stop.load(std::memory_order_relaxed)) {
-                    stopped = true;
-                    return;
-                }
-                const std::uint32_t line = candidateAt(index);
-                if (search_.FoundIn(lineAt(line))) found.push_back(line);
-            }
-        };
-        if (crew) crew->Run(matchShare);
-        else matchShare(0);
-        if (stopped) return false;
-        for (const std::vector<std::uint32_t>& found : foundInShare_) shown_.insert(shown_.end(), found.begin(), found.end());
+        const std::size_t batch = std::min(end - next, kLinesPerShare * workers.Shares());
+        for (FoundInShare& found : foundInShare_) found.lines.clear();
+        const bool whole = workers.ForEachIndex(batch, stop, [&](std::size_t share, std::size_t index) {
+            const std::uint32_t line = candidateAt(next + index);
+            if (search_.FoundIn(lineAt(line))) foundInShare_[share].lines.push_back(line);
+        });
+        if (!whole) return false;
+        for (const FoundInShare& found : foundInShare_) shown_.insert(shown_.end(), found.lines.begin(), found.lines.end());
         next += batch;
     }
     return true;
@@ -72,7 +62,7 @@ bool LineFilter::MatchInBatches(std::size_t& next, std::size_t end, CandidateAt 
 
 std::size_t LineFilter::KeptBytes() const {
     std::size_t kept = sizeof(*this) + search_.KeptBytes() + (shown_.capacity() + toRecheck_.capacity()) * sizeof(std::uint32_t);
-    for (const std::vector<std::uint32_t>& found : foundInShare_) kept += sizeof(found) + found.capacity() * sizeof(std::uint32_t);
+    for (const FoundInShare& found : foundInShare_) kept += sizeof(found) + found.lines.capacity() * sizeof(std::uint32_t);
     return kept;
 }
 

@@ -42,7 +42,8 @@ public:
 
     // Brings the lines shown up to date with the first `lineCount` lines of the list, with
     // `crew`'s threads when there is one (`lineAt` is then called from each of them).
-    // Returns false when it saw `stop` set (polled every few thousand lines a thread): the
+    // Returns false when it saw `stop` set (polled every few thousand lines a thread, as
+    // WorkCrew::ForEachIndex polls): the
     // lines shown are then only those found so far.
     bool Update(std::size_t lineCount, const LineAt& lineAt, const std::atomic<bool>& stop, WorkCrew* crew = nullptr);
 
@@ -55,7 +56,6 @@ public:
     std::size_t KeptBytes() const;
 
 private:
-    static constexpr std::size_t kLinesBetweenPolls = 4096;
     // A share of a batch: long enough that handing it out costs little beside it.
     static constexpr std::size_t kLinesPerShare = 16384;
 
@@ -71,7 +71,12 @@ private:
     std::vector<std::uint32_t> toRecheck_;  // found by a wider text, not yet checked against this one
     std::size_t nextToRecheck_ = 0;
     std::size_t scannedEnd_ = 0;            // lines below it were matched against this text or a wider one
-    std::vector<std::vector<std::uint32_t>> foundInShare_;  // the batch under way's
+    // The batch under way's found lines, a share's own cache line apart from the next's:
+    // each thread appends to its own.
+    struct alignas(64) FoundInShare {
+        std::vector<std::uint32_t> lines;
+    };
+    std::vector<FoundInShare> foundInShare_;
 };
 
 // "shown / whole" with thousands separated by commas, as beside the filter box: "1,234 / 245,000".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -38,6 +39,31 @@ TEST(WorkCrewTest, EachJobRunsEveryShareOnceAndEndsWithThem) {
             ASSERT_TRUE(shareZeroOnCaller);
         }
     }
+}
+
+// Every index is called once, by the share whose run of neighbours holds it; a stop ends
+// the shares early and says so.
+TEST(WorkCrewTest, ForEachIndexCallsEveryIndexOnceInRunsOfNeighboursUntilAStop) {
+    WorkCrew crew(2);
+    const std::atomic<bool> go{false};
+    constexpr std::size_t kCount = 10001;
+    std::vector<std::atomic<int>> calls(kCount);
+    std::vector<std::size_t> shareOf(kCount);
+    ASSERT_TRUE(crew.ForEachIndex(kCount, go, [&](std::size_t share, std::size_t index) {
+        ++calls[index];
+        shareOf[index] = share;
+    }));
+    for (std::size_t index = 0; index < kCount; ++index) ASSERT_EQ(calls[index].load(), 1) << index;
+    EXPECT_EQ(shareOf.front(), 0u);
+    EXPECT_EQ(shareOf.back(), crew.Shares() - 1);
+    EXPECT_TRUE(std::is_sorted(shareOf.begin(), shareOf.end()));
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> called{0};
+    EXPECT_FALSE(crew.ForEachIndex(100000, stop, [&](std::size_t, std::size_t) {
+        if (++called == 10) stop = true;
+    }));
+    EXPECT_LE(called.load(), crew.Shares() * WorkCrew::kIndicesBetweenPolls);
 }
 
 }  // namespace
