@@ -213,6 +213,18 @@ struct ResultsOnAForm {
     ResultListAdapter listed{results, list};
 };
 
+// "000", "001", ...: lines that sort by their number.
+std::string NumberedLine(int i) {
+    char text[8];
+    std::snprintf(text, sizeof(text), "%03d", i);
+    return text;
+}
+
+// Lines `count` - 1 down to "000", added in that order: the sort turns the list round.
+void AddNumberedLinesBackwards(ResultList& results, int count) {
+    for (int i = count - 1; i >= 0; --i) results.Add({NumberedLine(i), 0, u""});
+}
+
 // Lines selected while a search adds them (Ctrl+click, Shift+click) are the files the
 // user chose: when the end of the search puts the list in order, the selection, the focus
 // and the anchor of the next Shift+click go with them, also to lines below the view.
@@ -220,14 +232,8 @@ TEST_F(WindowLayerTest, TheSelectionFocusAndAnchorFollowTheirLinesWhenTheListIsS
     ResultsOnAForm shown;
     winui::VirtualList& list = shown.list;
     ResultList& results = shown.results;
-    // Added backwards: the sort turns the list round.
     constexpr int kLines = 200;
-    auto lineAt = [](int i) {
-        char text[8];
-        std::snprintf(text, sizeof(text), "%03d", i);
-        return std::string(text);
-    };
-    for (int i = kLines - 1; i >= 0; --i) results.Add({lineAt(i), 0, u""});
+    AddNumberedLinesBackwards(results, kLines);
     list.ShowPendingLines();
     auto select = [&](int position, UINT state) {
         LVITEMW item{};
@@ -262,13 +268,7 @@ TEST_F(WindowLayerTest, AFiltersLinesShowInTheSortedOrder) {
     ResultsOnAForm shown;
     ResultList& results = shown.results;
     constexpr int kLines = 200;
-    auto lineAt = [](int i) {
-        char text[8];
-        std::snprintf(text, sizeof(text), "%03d", i);
-        return std::string(text);
-    };
-    // Added backwards: line i was added (kLines - 1 - i)-th, and the sort turns the list round.
-    for (int i = kLines - 1; i >= 0; --i) results.Add({lineAt(i), 0, u""});
+    AddNumberedLinesBackwards(results, kLines);  // line i added (kLines - 1 - i)-th
     results.Sort();
     auto addedOf = [](int i) { return static_cast<std::uint32_t>(kLines - 1 - i); };
 
@@ -281,7 +281,7 @@ TEST_F(WindowLayerTest, AFiltersLinesShowInTheSortedOrder) {
         shown.listed.ShowMatched(*added, false, -1);
         std::vector<std::wstring> expected;
         for (int i = 0; i < kLines; ++i)
-            if (std::find(added->begin(), added->end(), addedOf(i)) != added->end()) expected.push_back(WidenCp932(lineAt(i)));
+            if (std::find(added->begin(), added->end(), addedOf(i)) != added->end()) expected.push_back(WidenCp932(NumberedLine(i)));
         EXPECT_EQ(remote::ListLines(shown.list.Handle()), expected);
     }
 }
