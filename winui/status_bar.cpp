@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/cp932_convert_win.h"
 
 namespace winui {
@@ -36,11 +38,21 @@ void StatusBar::HandOverText() {
     textHandedOver_ = true;
 }
 
-void StatusBar::ShowPendingText() {
-    auto now = std::chrono::steady_clock::now();
-    if (textHandedOver_ || now - lastPaint_ < kShowEvery) return;
-    HandOverText();
-    lastPaint_ = now;
+void StatusBar::ShowWhenDue(std::chrono::steady_clock::time_point now) {
+    if (textHandedOver_ || showDue_) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(kShowEvery - (now - lastPaint_));
+    // The timer's id is this object: the line's window, which the timer belongs to, goes
+    // with it, and its timers with the window.
+    if (SetTimer(Handle(), reinterpret_cast<UINT_PTR>(this), static_cast<UINT>(std::max<long long>(left.count(), 1)),
+                 &StatusBar::OnShowDue))
+        showDue_ = true;
+}
+
+void CALLBACK StatusBar::OnShowDue(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    auto* line = reinterpret_cast<StatusBar*>(timer);
+    line->showDue_ = false;
+    line->ShowPendingTextNow();
 }
 
 void StatusBar::ShowPendingTextNow() {
@@ -61,7 +73,10 @@ void StatusBar::RepaintAtOnce() {
 void StatusBar::PaintPendingArea() {
     if (!Handle()) return;
     auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint_ < kShowEvery) return;
+    if (now - lastPaint_ < kShowEvery) {
+        ShowWhenDue(now);
+        return;
+    }
     HandOverText();
     UpdateWindow(Handle());
     lastPaint_ = now;

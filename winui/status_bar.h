@@ -23,11 +23,10 @@ public:
     void RepaintAtOnce();
     // The changed text painted before the call returns, unless the line was painted less
     // than a tenth of a second ago: a search names folder after folder faster than anyone
-    // reads, and painting each name would cost it more time than its work.
+    // reads, and painting each name would cost it more time than its work. A text held back
+    // so is painted once that tenth has passed, whether or not anything else comes: the
+    // last folder named before a server stops answering is the one the user must read.
     void PaintPendingArea();
-    // At a message pass: hands over a text not yet shown, when the line was last painted
-    // a tenth of a second ago or more, so that the pass paints it.
-    void ShowPendingText();
     // Hands over a text not yet shown and paints it before the call returns, however
     // recently the line was painted: for the end of a search, which an error may cut short
     // with an older text still on screen.
@@ -35,9 +34,12 @@ public:
 
 private:
     void HandOverText();
+    void ShowWhenDue(std::chrono::steady_clock::time_point now);
+    static void CALLBACK OnShowDue(HWND window, UINT message, UINT_PTR timer, DWORD time);
 
     std::string simpleText_;
     bool textHandedOver_ = true;
+    bool showDue_ = false;  // a timer is set to paint a text held back
     std::chrono::steady_clock::time_point lastPaint_{};
 };
 

@@ -19,6 +19,7 @@
 #include "winui/error_boundary.h"
 #include "winui/font.h"
 #include "winui/form.h"
+#include "winui/status_bar.h"
 #include "winui/virtual_list.h"
 
 namespace {
@@ -152,6 +153,28 @@ TEST_F(WindowLayerTest, TheMessagePassHandlesEverythingAndOnlyNotesAQuit) {
     EXPECT_TRUE(passedQuit) << "a message behind the quit request was handled";
     EXPECT_TRUE(terminatedAfterPass);
     EXPECT_TRUE(returned);
+}
+
+// A search names folders faster than anyone reads, so the line shows at most one name a
+// tenth of a second; the last name before the search falls silent (a server that stopped
+// answering) must still reach the screen, though no message comes after it.
+TEST_F(WindowLayerTest, AStatusTextHeldBackShowsOnceItsTenthHasPassedWithNothingElseComing) {
+    TestForm form;
+    winui::StatusBar line;
+    line.Create(form.Handle(), {0, 160, 300, 20});
+    form.Show(SW_SHOWNOACTIVATE);
+    line.SetSimpleText("first");
+    line.RepaintAtOnce();
+    line.SetSimpleText("last");
+    line.PaintPendingArea();  // just painted: held back
+    const auto shown = [&] { return remote::StatusBarText(line.Handle()) == L"last"; };
+    // Messages are passed as an idle window's loop passes them; nothing is posted meanwhile.
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (!shown() && std::chrono::steady_clock::now() < giveUp) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        application.ProcessMessages();
+    }
+    EXPECT_TRUE(shown()) << "the line still shows " << NarrowToCp932(remote::StatusBarText(line.Handle()));
 }
 
 class FixedOrder : public LineCollation {
