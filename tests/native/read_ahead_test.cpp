@@ -264,21 +264,47 @@ TEST(ReadAhead, EscEndsTheSearchAsThePlainWalkEndsIt) {
     std::vector<Outcome> plainEnds;
     for (int poll = 1; poll <= plainPolls + 1; ++poll) plainEnds.push_back(lines(Plain(plain, {poll}).outcome));
 
-    std::size_t waits = 0;
+    const auto endsAsThePlainWalk = [&](ScriptedSearch& platform, std::set<int> escAtPoll) {
+        const std::optional<std::size_t> threadsBefore = ThreadCount();
+        Searched searched = Search(platform, {16}, std::move(escAtPoll));
+        platform.Release();
+        EXPECT_NE(std::find(plainEnds.begin(), plainEnds.end(), lines(searched.outcome)), plainEnds.end());
+        EXPECT_EQ(searched.outcome.statusTexts.back(), kFinishedText);
+        EXPECT_TRUE(ThreadsBackTo(threadsBefore));
+        EXPECT_EQ(platform.openScans, 0);
+        return searched;
+    };
     for (int poll = 1; poll <= plainPolls; poll += 5) {
         SCOPED_TRACE("Esc at poll " + std::to_string(poll));
         ScriptedSearch platform;
         WideTree(platform);
         platform.scanDelay = Staggered;
-        const std::optional<std::size_t> threadsBefore = ThreadCount();
-        Searched searched = Search(platform, {16}, {poll});
-        waits += searched.figures.waits;
-        EXPECT_NE(std::find(plainEnds.begin(), plainEnds.end(), lines(searched.outcome)), plainEnds.end());
-        EXPECT_EQ(searched.outcome.statusTexts.back(), kFinishedText);
-        EXPECT_TRUE(ThreadsBackTo(threadsBefore));
-        EXPECT_EQ(platform.openScans, 0);
+        endsAsThePlainWalk(platform, {poll});
     }
-    EXPECT_GT(waits, 0u) << "some Esc points fell while the walk waited for a folder";
+
+    // Esc while the walk waits for a folder read ahead: the readers are held at one folder
+    // until Esc, so the walk comes to wait for it however far ahead they run elsewhere; the
+    // wait names the folder, and Esc goes down at the next poll.
+    SCOPED_TRACE("Esc while the walk waits for s20");
+    ScriptedSearch platform;
+    WideTree(platform);
+    platform.scanDelay = Staggered;
+    const std::u16string held = u"C:\\wide\\s20\\";
+    platform.blockedFolders = {held};
+    const std::string waitingText =
+        std::string(kSearchingTextBefore) + "C:\\wide\\s20\\" + std::string(kSearchingTextAfter);
+    bool escInTheWait = false;
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;  // a walk that never waits ends too
+    platform.escHeld = [&] {
+        escInTheWait = escInTheWait || (!platform.statusTexts.empty() && platform.statusTexts.back() == waitingText);
+        return escInTheWait || std::chrono::steady_clock::now() > giveUp;
+    };
+    const Searched searched = endsAsThePlainWalk(platform, {});
+    EXPECT_TRUE(escInTheWait) << "Esc fell while the walk waited for the held folder";
+    EXPECT_GE(searched.figures.waits, 1u);
+    const auto listedHeld = std::count_if(searched.outcome.lines.begin(), searched.outcome.lines.end(),
+                                          [](const std::string& line) { return line.find("\\s20\\") != std::string::npos; });
+    EXPECT_EQ(listedHeld, 0) << "nothing of the folder the walk waited for";
 }
 
 // A directory search that fails on the way (a server dropping a connection) is made once
