@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/folded_search.h"
 #include "text/text_fold.h"
@@ -175,22 +176,30 @@ TEST(FoldedSearchTest, FindsWhatTheWholeFoldedLineHolds) {
         for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % std::size(alphabet)]);
         return text;
     };
+    // A search is made once a text and tried on many lines, as the filter does: making one
+    // weighs every form of its first character, which under a sanitizer is what would cost.
+    constexpr int kTexts = 2000, kLinesEach = 20;
     int found = 0;
-    for (int round = 0; round < 40000; ++round) {
-        const std::string line = randomText(random() % 48);
-        // Half the texts are taken from the line itself, so that many are found.
+    for (int round = 0; round < kTexts; ++round) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kLinesEach; ++i) lines.push_back(randomText(random() % 48));
+        // Half the texts are taken from a line of their own round, so that many are found.
         std::string text = randomText(1 + random() % 3);
-        if (round % 2 == 0 && !line.empty()) {
-            const std::size_t from = random() % line.size();
-            text = line.substr(from, 1 + random() % 4);
+        if (round % 2 == 0 && !lines[0].empty()) {
+            const std::size_t from = random() % lines[0].size();
+            text = lines[0].substr(from, 1 + random() % 4);
         }
         const auto folded = text_fold::Fold(text);
-        const auto foldedLine = text_fold::Fold(line);
-        const bool expected = std::search(foldedLine.begin(), foldedLine.end(), folded.begin(), folded.end()) != foldedLine.end();
-        found += expected;
-        ASSERT_EQ(FoldedSearch(text).FoundIn(line), expected) << "round " << round;
+        const FoldedSearch search(text);
+        for (const std::string& line : lines) {
+            const auto foldedLine = text_fold::Fold(line);
+            const bool expected =
+                std::search(foldedLine.begin(), foldedLine.end(), folded.begin(), folded.end()) != foldedLine.end();
+            found += expected;
+            ASSERT_EQ(search.FoundIn(line), expected) << "round " << round << ", line " << line;
+        }
     }
-    EXPECT_GT(found, 10000);  // the cases did reach the matching path
+    EXPECT_GT(found, kTexts / 4);  // the cases did reach the matching path
 }
 
 }  // namespace
