@@ -26,25 +26,26 @@ protected:
         InitCommonControlsEx(&controls);
     }
 
-    // The places of a program at <temp>\Program Files\Quillmere\quillmere.exe, with the
-    // write beside it refused when `refused`.
-    SettingsPlaces Places(bool refused) const {
+    // The places of a program at <folder>quillmere.exe, the temporary folder's Program
+    // Files\Quillmere unless told, with the write beside it refused when `refused`.
+    SettingsPlaces Places(bool refused, const std::wstring& folder) const {
         SettingsPlaces places;
-        places.locationsOf = [this](const std::wstring&) {
-            return SettingsLocationsIn(programFolder + L"quillmere.exe", roaming);
+        places.locationsOf = [this, folder](const std::wstring&) {
+            return SettingsLocationsIn(folder + L"quillmere.exe", roaming);
         };
         if (refused) {
-            places.write = [this](const std::wstring& path, std::string_view bytes) {
-                if (path == beside) return SettingsWrite{ERROR_ACCESS_DENIED};
+            places.write = [folder](const std::wstring& path, std::string_view bytes) {
+                if (path == folder + L"quillmere.dat") return SettingsWrite{ERROR_ACCESS_DENIED};
                 return WriteSettingsFile(path, bytes);
             };
         }
         return places;
     }
 
-    std::unique_ptr<MainWindow> Start(bool refused) {
+    std::unique_ptr<MainWindow> Start(bool refused) { return Start(refused, programFolder); }
+    std::unique_ptr<MainWindow> Start(bool refused, const std::wstring& folder) {
         MainWindowPorts ports;
-        ports.settingsPlaces = Places(refused);
+        ports.settingsPlaces = Places(refused, folder);
         auto window = std::make_unique<MainWindow>(std::move(ports));
         window->Show(SW_SHOWNOACTIVATE);
         application.ProcessMessages();
@@ -64,7 +65,7 @@ protected:
     const std::wstring programFolder = temp.MakeFolder(L"Program Files\\Quillmere");
     const std::wstring roaming = temp.MakeFolder(L"Roaming");
     const std::wstring beside = programFolder + L"quillmere.dat";
-    const std::wstring ours = roaming + L"Quillmere\\quillmere.dat";
+    const std::wstring ours = SettingsLocationsIn(programFolder + L"quillmere.exe", roaming).applicationData;
     winui::Application application;
 };
 
@@ -91,6 +92,35 @@ TEST_F(SettingsWindowTest, ABoxTypedAndAWindowMovedComeBackWhereTheProgramsFolde
     Close(*window);
 }
 
+// The copy in Program Files keeps its folders in application data; a copy of the same name
+// on the desktop, which keeps its own beside it, shows its own at its next start and keeps
+// them at its close, and the first copy's stay as they were.
+TEST_F(SettingsWindowTest, AnotherCopyOfTheSameNameNeitherShowsNorOverwritesTheseSettings) {
+    const std::wstring desktop = temp.MakeFolder(L"Desktop\\Quillmere");
+    {
+        std::unique_ptr<MainWindow> window = Start(false, desktop);
+        window->FolderBox(1).SetWideText(L"C:\\mine\\");
+        Close(*window);
+    }
+    SetLocalWriteTime(desktop + L"quillmere.dat", 2020, 1, 1, 0, 0, 0);
+    {
+        std::unique_ptr<MainWindow> window = Start(true);
+        window->FolderBox(1).SetWideText(L"D:\\Program Files copy\\");
+        Close(*window);
+    }
+    {
+        std::unique_ptr<MainWindow> window = Start(false, desktop);
+        EXPECT_EQ(window->FolderBox(1).WideText(), L"C:\\mine\\");
+        Close(*window);
+    }
+    const std::optional<std::string> kept = ReadSettingsFile(desktop + L"quillmere.dat");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("C:\\mine\\\r\n"), std::string::npos);
+    std::unique_ptr<MainWindow> window = Start(true);
+    EXPECT_EQ(window->FolderBox(1).WideText(), L"D:\\Program Files copy\\");
+    Close(*window);
+}
+
 TEST_F(SettingsWindowTest, AProgramFolderThatCanBeWrittenNeverGetsASecondFile) {
     std::unique_ptr<MainWindow> window = Start(false);
     window->FolderBox(1).SetWideText(L"C:\\plain\\");
@@ -105,7 +135,8 @@ TEST_F(SettingsWindowTest, ASettingsFileMarkedReadOnlyIsReadAndNeverChanged) {
     const std::string fixed = "100\r\n80\r\n700\r\n500\r\nC:\\fixed\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     ASSERT_TRUE(WriteSettingsFile(beside, fixed));
     ASSERT_TRUE(SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_READONLY));
-    ScopeExit writable([&] { SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL); });  // so that the folder can go
+    ScopeExit writable(
+        [&] { SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL); });  // so that the folder can go
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "the folder refuses writes" : "the folder may be written");
         std::unique_ptr<MainWindow> window = Start(refused);
