@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
-BackgroundFilter::BackgroundFilter(const ResultList& results, Handed handed)
-    : results_(results), handed_(std::move(handed)), thread_([this] { Run(); }) {}
+BackgroundFilter::BackgroundFilter(const ResultList& results, Handed handed, const ThreadStarter& start)
+    : results_(results),
+      handed_(std::move(handed)),
+      crew_(WorkCrew::HelpersFor(std::thread::hardware_concurrency(), kMostHelpers), start) {
+    // A machine short of threads refuses one: the filter then matches on the window's thread
+    // as each news comes, and hands its lines back as ever. The window waits for each match
+    // then, a fraction of a second on a quarter of a million lines, but the program runs.
+    try {
+        thread_ = start([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
+}
 
 BackgroundFilter::~BackgroundFilter() {
     {
@@ -14,7 +25,7 @@ BackgroundFilter::~BackgroundFilter() {
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundFilter::SetText(std::string text, std::size_t shownCount, const cp932::LineWidth& widths) {
@@ -30,6 +41,7 @@ void BackgroundFilter::SetText(std::string text, std::size_t shownCount, const c
         stop_ = true;
     }
     changed_.notify_all();
+    MatchHereWithoutThread();
 }
 
 void BackgroundFilter::LinesAdded(std::size_t count) {
@@ -39,6 +51,7 @@ void BackgroundFilter::LinesAdded(std::size_t count) {
         count_ = count;
     }
     changed_.notify_all();
+    MatchHereWithoutThread();
 }
 
 void BackgroundFilter::ListClearing() {
@@ -49,46 +62,59 @@ void BackgroundFilter::ListClearing() {
     stop_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return !reading_; });
+    // Without a thread of its own the clear is taken in here, while the list is still whole:
+    // the match that follows it reads none of its lines.
+    if (!thread_.joinable()) MatchNews(lock);
 }
 
 void BackgroundFilter::Run() {
     HandOverCondition::Lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] {
-            return end_ || textChanged_ || cleared_ || count_ > matchedCount_;
-        });
+        changed_.wait(lock, [this] { return end_ || HasNews(); });
         if (end_) return;
-        if (cleared_) {
-            filter_.Clear();
-            widthPlusOne_.clear();
-            matchedCount_ = 0;
-            cleared_ = false;
-            // With no text the list measures its lines itself as they come.
-            fresh_ = !pendingText_.empty();
-        }
-        if (textChanged_) {
-            filter_.SetText(pendingText_);
-            matchedCount_ = 0;
-            textChanged_ = false;
-            fresh_ = true;
-        }
-        // An empty text shows every line as the list grows: only a new one needs its widest.
-        if (pendingText_.empty() && !fresh_) {
-            matchedCount_ = count_;
-            continue;
-        }
-        const std::size_t count = count_;
-        const bool everyLine = pendingText_.empty();
-        const unsigned generation = generation_;
-        const cp932::LineWidth widths = widths_;
-        stop_ = false;
-        reading_ = true;
-        lock.unlock();
-        Match(count, generation, std::exchange(fresh_, false), everyLine, widths);
-        lock.lock();
-        reading_ = false;
-        changed_.notify_all();
+        MatchNews(lock);
     }
+}
+
+void BackgroundFilter::MatchHereWithoutThread() {
+    if (thread_.joinable()) return;
+    HandOverCondition::Lock lock(mutex_);
+    if (HasNews()) MatchNews(lock);
+}
+
+bool BackgroundFilter::HasNews() const { return textChanged_ || cleared_ || count_ > matchedCount_; }
+
+void BackgroundFilter::MatchNews(HandOverCondition::Lock& lock) {
+    if (cleared_) {
+        filter_.Clear();
+        widthPlusOne_.clear();
+        matchedCount_ = 0;
+        cleared_ = false;
+        // With no text the list measures its lines itself as they come.
+        fresh_ = !pendingText_.empty();
+    }
+    if (textChanged_) {
+        filter_.SetText(pendingText_);
+        matchedCount_ = 0;
+        textChanged_ = false;
+        fresh_ = true;
+    }
+    // An empty text shows every line as the list grows: only a new one needs its widest.
+    if (pendingText_.empty() && !fresh_) {
+        matchedCount_ = count_;
+        return;
+    }
+    const std::size_t count = count_;
+    const bool everyLine = pendingText_.empty();
+    const unsigned generation = generation_;
+    const cp932::LineWidth widths = widths_;
+    stop_ = false;
+    reading_ = true;
+    lock.unlock();
+    Match(count, generation, std::exchange(fresh_, false), everyLine, widths);
+    lock.lock();
+    reading_ = false;
+    changed_.notify_all();
 }
 
 void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh, bool everyLine,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/hand_over_lock.h"
+#include "platform/thread_starter.h"
 #include "platform/work_crew.h"
 #include "results/line_filter.h"
 #include "results/result_list.h"
@@ -37,7 +38,9 @@ public:
         std::function<void(int widest)> widest;
     };
 
-    BackgroundFilter(const ResultList& results, Handed handed);
+    // `start` starts the filter's thread and its crew's. Given no thread, the filter matches
+    // on the window's thread within SetText, LinesAdded and ListClearing.
+    BackgroundFilter(const ResultList& results, Handed handed, const ThreadStarter& start = StartThread);
     ~BackgroundFilter();
     BackgroundFilter(const BackgroundFilter&) = delete;
     BackgroundFilter& operator=(const BackgroundFilter&) = delete;
@@ -57,6 +60,12 @@ public:
 
 private:
     void Run();
+    // Without a thread of its own, the filter matches on the thread that brings the news.
+    void MatchHereWithoutThread();
+    // A new text, a clear or lines not matched yet (under mutex_).
+    bool HasNews() const;
+    // Takes the news in under `lock` and matches with it let go.
+    void MatchNews(HandOverCondition::Lock& lock);
     void Match(std::size_t count, unsigned generation, bool fresh, bool everyLine, const cp932::LineWidth& widths);
     // The width of the widest line shown, or none when a newer text or a clear stopped it.
     std::optional<int> WidestShown(const cp932::LineWidth& widths);
@@ -85,12 +94,12 @@ private:
     // Threads that take shares of a match, on a machine with processors to spare: the
     // window's thread waits for the match's end anyway, and the search's threads have ended
     // or wait on the disk most of the time.
-    WorkCrew crew_{WorkCrew::HelpersFor(std::thread::hardware_concurrency(), kMostHelpers)};
+    WorkCrew crew_;
     // Each line's width in measuredWith_ plus one, by the order added; 0 while unmeasured.
     // A proportional font costs a look at every byte: measured once, a narrowing's widest
     // takes a look-up a line.
     std::vector<std::uint32_t> widthPlusOne_;
     cp932::LineWidth measuredWith_;
     bool fresh_ = false;  // nothing handed since the last new text (or clear, with a text)
-    std::thread thread_;
+    std::thread thread_;  // none when the machine had no thread to give
 };

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 
-WorkCrew::WorkCrew(std::size_t helpers) {
+WorkCrew::WorkCrew(std::size_t helpers, const ThreadStarter& start) {
     helpers_.reserve(helpers);
-    for (std::size_t share = 1; share <= helpers; ++share) helpers_.emplace_back([this, share] { Help(share); });
+    // A machine short of threads refuses one: the crew is then the helpers that started,
+    // or the caller alone, since a job is cut into as many shares as there are threads.
+    try {
+        for (std::size_t share = 1; share <= helpers; ++share)
+            helpers_.push_back(start([this, share] { Help(share); }));
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkCrew::~WorkCrew() {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/hand_over_lock.h"
+#include "platform/thread_starter.h"
 
 class WorkCrew {
 public:
-    // `helpers` threads besides the caller's; none runs every job on the caller's thread.
-    explicit WorkCrew(std::size_t helpers);
+    // `helpers` threads besides the caller's, or as many of them as `start` gives; none runs
+    // every job on the caller's thread.
+    explicit WorkCrew(std::size_t helpers, const ThreadStarter& start = StartThread);
     ~WorkCrew();
     WorkCrew(const WorkCrew&) = delete;
     WorkCrew& operator=(const WorkCrew&) = delete;

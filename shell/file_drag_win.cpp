@@ -76,7 +76,7 @@ std::optional<GlobalMemory> ItemListOf(NamingWork& work, const std::vector<Looke
 }
 
 void NameFiles(const std::shared_ptr<NamingWork>& work) {
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
+    const ShellApartment apartment;
     const std::vector<LookedUp> lookedUp = LookUpTidiedNames(*work);
     {
         std::lock_guard lock(work->mutex);
@@ -90,7 +90,6 @@ void NameFiles(const std::shared_ptr<NamingWork>& work) {
         work->finished = true;
     }
     work->changed.notify_all();
-    if (com) CoUninitialize();
 }
 
 }  // namespace

@@ -10,8 +10,25 @@
 
 namespace {
 
+// The "open" verb as ShellExecuteW asks for it (the shell shows no box of its own about a
+// failure), through ShellExecuteExW to have it carried out before the call returns: the
+// thread that makes the call ends right after it, and a verb that the shell would carry out
+// on a thread or in a DDE conversation of its own would go with it.
+void ShellExecuteVerb(HWND owner, const wchar_t* file, const wchar_t* parameters, const wchar_t* directory, int show) {
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof(execute);
+    execute.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    execute.hwnd = owner;
+    execute.lpVerb = L"open";
+    execute.lpFile = file;
+    execute.lpParameters = parameters;
+    execute.lpDirectory = directory;
+    execute.nShow = show;
+    ShellExecuteExW(&execute);
+}
+
 void ShellExecuteOpen(HWND owner, const std::wstring& shellPath) {
-    ShellExecuteW(owner, L"open", shellPath.c_str(), L"", L"", SW_SHOW);
+    ShellExecuteVerb(owner, shellPath.c_str(), L"", L"", SW_SHOW);
 }
 
 ItemIdList ParsedName(const std::wstring& shellPath) {
@@ -26,7 +43,7 @@ void ShowInExplorer(const std::wstring& shellPath) {
         // A path holds no quote, so the quoted one stays one argument.
         if (FAILED(SHOpenFolderAndSelectItems(file.get(), 0, nullptr, 0))) {
             const std::wstring arguments = L"/select,\"" + shellPath + L"\"";
-            ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
+            ShellExecuteVerb(nullptr, L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
         }
         return;
     }
@@ -41,10 +58,9 @@ void ShowInExplorer(const std::wstring& shellPath) {
 // call can wait for messages to windows that the very same thread would have to answer.
 bool RunOnOwnThread(std::function<void()> work) {
     return RunDetached([work = std::move(work)]() mutable {
-        const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE));
+        const ShellApartment apartment;
         work();
         work = nullptr;  // what it holds goes while COM is still there
-        if (com) CoUninitialize();
     });
 }
 

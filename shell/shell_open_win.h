@@ -20,6 +20,25 @@ struct ItemIdListFree {
 };
 using ItemIdList = std::unique_ptr<ITEMIDLIST, ItemIdListFree>;
 
+// COM on a thread of ours that calls the shell, for as long as it lives: a single-threaded
+// apartment, as Microsoft's documentation of ShellExecute asks, since a verb may be carried
+// out by a shell extension that needs one (an association through a DelegateExecute
+// handler, the Explorer window that shows a file in its folder); without OLE 1's DDE, as it
+// recommends too.
+class ShellApartment {
+public:
+    ShellApartment()
+        : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ShellApartment() {
+        if (initialised_) CoUninitialize();
+    }
+    ShellApartment(const ShellApartment&) = delete;
+    ShellApartment& operator=(const ShellApartment&) = delete;
+
+private:
+    bool initialised_;
+};
+
 // The calls that reach the file system or the shell. A test or a benchmark puts stand-ins in
 // their place: a volume that keeps no short names, a server that stops answering. Each may
 // be called on any thread and must be safe to call from several at once.

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/work_crew.h"
 
 namespace {
+
+// A machine with threads for the first `starts` asked for and none after.
+ThreadStarter RefusingAfter(std::size_t starts) {
+    auto asked = std::make_shared<std::size_t>(0);
+    return [asked, starts](std::function<void()> work) {
+        if ((*asked)++ >= starts)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+}
 
 TEST(WorkCrewTest, HelpersForAMachineLeaveOneProcessorAndStayWithinTheMost) {
     struct Case {
@@ -64,6 +77,37 @@ TEST(WorkCrewTest, ForEachIndexCallsEveryIndexOnceInRunsOfNeighboursUntilAStop) 
         if (++called == 10) stop = true;
     }));
     EXPECT_LE(called.load(), crew.Shares() * WorkCrew::kIndicesBetweenPolls);
+}
+
+// A machine short of threads: the crew works with the helpers that started, or on the
+// caller's thread alone, each share on a thread of its own, and its end joins them.
+TEST(WorkCrewTest, ACrewShortOfThreadsWorksWithTheHelpersThatStarted) {
+    struct Case {
+        const char* what;
+        std::size_t helpers, starts;
+    };
+    const Case cases[] = {{"the first refused", 3, 0}, {"the second of three refused", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkCrew crew(c.helpers, RefusingAfter(c.starts));
+        ASSERT_EQ(crew.Shares(), c.starts + 1);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::thread::id> threadOf(crew.Shares());
+            std::vector<std::atomic<int>> runs(crew.Shares());
+            crew.Run([&](std::size_t share) {
+                threadOf[share] = std::this_thread::get_id();
+                ++runs[share];
+            });
+            for (std::size_t share = 0; share < runs.size(); ++share) ASSERT_EQ(runs[share].load(), 1) << share;
+            EXPECT_EQ(threadOf[0], std::this_thread::get_id());
+            EXPECT_EQ(std::set<std::thread::id>(threadOf.begin(), threadOf.end()).size(), threadOf.size());
+        }
+        const std::atomic<bool> go{false};
+        constexpr std::size_t kCount = 10001;
+        std::vector<std::atomic<int>> calls(kCount);
+        ASSERT_TRUE(crew.ForEachIndex(kCount, go, [&](std::size_t, std::size_t index) { ++calls[index]; }));
+        for (std::size_t index = 0; index < kCount; ++index) ASSERT_EQ(calls[index].load(), 1) << index;
+    }
 }
 
 }  // namespace

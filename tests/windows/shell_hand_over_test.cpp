@@ -349,4 +349,80 @@ TEST(FileDrag, TheShellsItemListNamesTheFilesTheFileListHolds) {
     OleUninitialize();
 }
 
+// The apartment of the thread that makes a call to the shell, written down by stand-ins in
+// the place of the shell's open, show and naming. Shared with that thread, which may
+// outlive the test.
+class ApartmentSeen {
+public:
+    ShellCalls Calls() const {
+        const ShellCalls system = SystemShellCalls();
+        return {
+            system.shortForm,
+            [state = state_](HWND, const std::wstring&) { state->Record(); },
+            [state = state_](const std::wstring&) { state->Record(); },
+            [state = state_, system](const std::wstring& shellPath) {
+                state->Record();
+                return system.itemIdList(shellPath);
+            },
+        };
+    }
+    // The apartment of the first call, once one is made within `time`; -1 for a thread
+    // outside COM.
+    std::optional<int> Wait(std::chrono::milliseconds time) const {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait_for(lock, time, [this] { return state_->apartment.has_value(); });
+        return state_->apartment;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<int> apartment;
+
+        void Record() {
+            APTTYPE type{};
+            APTTYPEQUALIFIER qualifier{};
+            const int seen = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) ? static_cast<int>(type) : -1;
+            {
+                std::lock_guard lock(mutex);
+                if (!apartment) apartment = seen;
+            }
+            changed.notify_all();
+        }
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// A verb may be carried out by a shell extension that needs a single-threaded apartment:
+// an association through a DelegateExecute handler, the Explorer window that shows a file
+// in its folder. Wine can make no such association, so each call's apartment is read where
+// it is made. The window's thread has the process's main apartment, as in the program.
+TEST(ShellThreads, EachCallToTheShellIsMadeInASingleThreadedApartment) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    {
+        TempFolder tree;
+        const std::wstring file = tree.MakeFile(L"plan.jww");
+        struct Case {
+            const char* what;
+            std::function<void(const ShellCalls&)> handOver;
+        };
+        const Case cases[] = {
+            {"open", [&](const ShellCalls& calls) { EXPECT_TRUE(OpenWithShell(nullptr, file, calls, {})); }},
+            {"show in folder", [&](const ShellCalls& calls) { EXPECT_TRUE(ShowInFolder(file, calls)); }},
+            {"the drag's naming", [&](const ShellCalls& calls) { PrepareFileDrag({file}, calls, 20s); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ApartmentSeen seen;
+            c.handOver(seen.Calls());
+            const std::optional<int> apartment = seen.Wait(20s);
+            ASSERT_TRUE(apartment.has_value()) << "the call was made";
+            EXPECT_EQ(*apartment, static_cast<int>(APTTYPE_STA))
+                << "single-threaded 0, multithreaded 1, the main one 3, outside COM -1";
+        }
+    }
+    OleUninitialize();
+}
+
 }  // namespace
