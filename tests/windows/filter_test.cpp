@@ -100,19 +100,23 @@ TEST_F(FilterTest, TheListShowsTheLinesThatHoldTheTextBlindToCaseWidthAndKana) {
     const Case cases[] = {
         {L"平面図", L"2 / 8", {L"1F平面図.jww", L"2F平面図.jww"}},
         {L"ヘイメン", L"2 / 8", {L"ﾍｲﾒﾝ.jww", L"へいめん.jww"}},
-        {L"ﾍｲﾒﾝ", L"2 / 8", {L"ﾍｲﾒﾝ.jww", L"へいめん.jww"}},
         {L"plan", L"2 / 8", {L"PLAN.jww", L"plan2.jww"}},
+        {L"ﾍｲﾒﾝ", L"2 / 8", {L"ﾍｲﾒﾝ.jww", L"へいめん.jww"}},
         {L"ＰＬＡＮ２", L"1 / 8", {L"plan2.jww"}},
         {L"面図", L"3 / 8", {L"1F平面図.jww", L"2F平面図.jww", L"立面図.jww"}},
-        {L"面図.jww", L"3 / 8", {L"1F平面図.jww", L"2F平面図.jww", L"立面図.jww"}},  // narrows the last
-        {L"2005/", L"1 / 8", {L"へいめん.jww"}},                                          // the date too
+        {L"平面図.jww", L"2 / 8", {L"1F平面図.jww", L"2F平面図.jww"}},  // narrows the last
+        {L"2005/", L"1 / 8", {L"へいめん.jww"}},                          // the date too
         {L"no such drawing", L"0 / 8", {}},
         {L"", L"8 / 8", kDrawings},
     };
+    // Each case shows other lines than the one before, so that the lines it waits for can
+    // only be its own text's: the count beside the box changes with the lines, and two
+    // texts in a row with one count would let the first text's lines pass for the second's.
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter \"" << c.text.size() << " characters\", count " << c.count.c_str());
         ASSERT_TRUE(Filter(c.text, c.count)) << "the count says " << remote::WindowText(controls_.filterCount).c_str();
-        EXPECT_EQ(NamesShown(), c.names);
+        EXPECT_TRUE(PassMessagesUntil([&] { return NamesShown() == c.names; }, 10s))
+            << NarrowToCp932(NamesShown().empty() ? L"(none)" : NamesShown().front());
     }
 }
 
