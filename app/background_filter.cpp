@@ -28,7 +28,7 @@ BackgroundFilter::~BackgroundFilter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundFilter::SetText(std::string text, std::size_t shownCount, const cp932::LineWidth& widths) {
+void BackgroundFilter::SetText(FilterText text, std::size_t shownCount, const cp932::LineWidth& widths) {
     if (text == text_) return;
     text_ = text;
     {
@@ -91,21 +91,21 @@ void BackgroundFilter::MatchNews(HandOverCondition::Lock& lock) {
         matchedCount_ = 0;
         cleared_ = false;
         // With no text the list measures its lines itself as they come.
-        fresh_ = !pendingText_.empty();
+        fresh_ = !pendingText_.Empty();
     }
     if (textChanged_) {
-        filter_.SetText(pendingText_);
+        filter_.SetText(pendingText_.text, pendingText_.typed);
         matchedCount_ = 0;
         textChanged_ = false;
         fresh_ = true;
     }
     // An empty text shows every line as the list grows: only a new one needs its widest.
-    if (pendingText_.empty() && !fresh_) {
+    if (pendingText_.Empty() && !fresh_) {
         matchedCount_ = count_;
         return;
     }
     const std::size_t count = count_;
-    const bool everyLine = pendingText_.empty();
+    const bool everyLine = pendingText_.Empty();
     const unsigned generation = generation_;
     const cp932::LineWidth widths = widths_;
     stop_ = false;
@@ -120,7 +120,8 @@ void BackgroundFilter::MatchNews(HandOverCondition::Lock& lock) {
 void BackgroundFilter::Match(std::size_t count, unsigned generation, bool fresh, bool everyLine,
                              const cp932::LineWidth& widths) {
     const LineFilter::LineAt lineAt = [this](std::size_t index) { return results_.LineAdded(index); };
-    if (!filter_.Update(count, lineAt, stop_, &crew_)) {
+    const LineFilter::FileAt fileAt = [this](std::size_t index) { return results_.FileAdded(index); };
+    if (!filter_.Update(count, lineAt, fileAt, stop_, &crew_)) {
         fresh_ = fresh_ || fresh;  // a newer text or a clear: it goes on from here
         return;
     }

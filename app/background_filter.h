@@ -45,11 +45,10 @@ public:
     BackgroundFilter(const BackgroundFilter&) = delete;
     BackgroundFilter& operator=(const BackgroundFilter&) = delete;
 
-    // A new text (code page 932); empty shows every line, of which only the widest is
-    // handed back. `shownCount` is the list's count as the window shows it; `widths` are the
-    // list's font's.
-    void SetText(std::string text, std::size_t shownCount, const cp932::LineWidth& widths);
-    bool Active() const { return !text_.empty(); }
+    // A new text; empty shows every line, of which only the widest is handed back.
+    // `shownCount` is the list's count as the window shows it; `widths` are the list's font's.
+    void SetText(FilterText text, std::size_t shownCount, const cp932::LineWidth& widths);
+    bool Active() const { return !text_.Empty(); }
     // The list holds `count` lines now (its published count).
     void LinesAdded(std::size_t count);
     // Before the list is cleared: returns once the matching reads none of its lines.
@@ -73,12 +72,12 @@ private:
     const ResultList& results_;
     Handed handed_;
     winui::ThreadTasks tasks_;
-    std::string text_;  // the window's thread's own copy
+    FilterText text_;  // the window's thread's own copy
 
     HandOverMutex mutex_;
     HandOverCondition changed_;
     // Under mutex_:
-    std::string pendingText_;
+    FilterText pendingText_;
     bool textChanged_ = false;
     bool cleared_ = false;
     std::size_t count_ = 0;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/form_texts.h"
 #include "app/main_window_class.h"
@@ -227,9 +228,14 @@ void MainWindow::StartSearch() {
 }
 
 void MainWindow::FilterChanged() {
-    const std::string text = filterBox_.Text();
-    if (text.empty()) shownResults_.ShowEveryLine();
-    filter_.SetText(text, results_.Count(), resultLines_.LineWidths());
+    // A character the text has no code page 932 form for is looked for as typed, not as
+    // the "?" it becomes, which finds every line that shows one.
+    const std::wstring typed = filterBox_.WideText();
+    bool exact = true;
+    FilterText text{NarrowToCp932(typed, &exact), {}};
+    if (!exact) text.typed = AsU16(typed);
+    if (text.Empty()) shownResults_.ShowEveryLine();
+    filter_.SetText(std::move(text), results_.Count(), resultLines_.LineWidths());
     ShowFilterCount();
 }
 

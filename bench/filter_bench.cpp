@@ -4,6 +4,9 @@
 // filter keeps. The lines are made as the search makes them, from names and folders of
 // the kind bench/make_tree.py writes (its large tree lists about 245,000 drawings).
 //
+// Then a text with a character outside code page 932, which only the lines of files that
+// keep their real path can hold.
+//
 // usage: filter_bench [lines]
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 
 #include "results/line_filter.h"
 #include "results/result_line.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -34,9 +38,34 @@ constexpr int kMaxDepth = 12;
 struct Lines {
     std::string bytes;
     std::vector<std::size_t> starts{0};
+    // Of the files that keep their real path (none unless asked for), by line.
+    std::vector<std::size_t> pathStarts;
+    std::vector<std::u16string> widePaths;
     std::size_t Count() const { return starts.size() - 1; }
     std::string_view At(std::size_t i) const { return std::string_view(bytes).substr(starts[i], starts[i + 1] - starts[i]); }
+    ListedFile FileAt(std::size_t i) const {
+        return widePaths.empty() ? ListedFile{At(i), std::string_view::npos, {}} : ListedFile{At(i), pathStarts[i], widePaths[i]};
+    }
 };
+
+// A stand-in for a real path that reads as the search's would beside its line: ASCII as it
+// stands, a character beyond it for each double-byte one (all that pairing the two reads),
+// and é for the "?" that a name begins with.
+std::u16string StandInRealPath(std::string_view path) {
+    std::u16string wide;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (byte == '?') {
+            wide += u'\u00E9';
+        } else if (byte >= 0x80) {
+            wide += u'\u56F3';
+            if (cp932::IsLeadByte(byte)) ++i;
+        } else {
+            wide += static_cast<char16_t>(byte);
+        }
+    }
+    return wide;
+}
 
 std::string Name(std::mt19937& random, std::size_t index) {
     auto pick = [&random](auto& words) { return std::string(words[random() % std::size(words)]); };
@@ -44,7 +73,8 @@ std::string Name(std::mt19937& random, std::size_t index) {
     return (japanese ? pick(kJapanese) + pick(kJapanese) : pick(kAscii) + pick(kAscii)) + "_" + std::to_string(index);
 }
 
-Lines MakeLines(std::size_t count) {
+// Every `keptEvery`-th file (none for 0) is named with é in front, and keeps its real path.
+Lines MakeLines(std::size_t count, std::size_t keptEvery = 0) {
     std::mt19937 random(1);
     struct Folder {
         std::string path;
@@ -62,8 +92,16 @@ Lines MakeLines(std::size_t count) {
         LocalStamp stamp{2000 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 12),
                          1 + static_cast<int>(random() % 28), static_cast<int>(random() % 24),
                          static_cast<int>(random() % 60), 2 * static_cast<int>(random() % 30)};
-        const std::string name = Name(random, index) + kExtensions[random() % std::size(kExtensions)];
-        lines.bytes += BuildResultLine(stamp, {}, name, folders[random() % folders.size()].path);
+        std::string name = Name(random, index) + kExtensions[random() % std::size(kExtensions)];
+        const std::string& folder = folders[random() % folders.size()].path;
+        const bool kept = keptEvery != 0 && index % keptEvery == 0;
+        if (kept) name.insert(0, 1, '?');
+        const std::string line = BuildResultLine(stamp, {}, name, folder);
+        if (keptEvery != 0) {
+            lines.pathStarts.push_back(line.size() - folder.size() - name.size());
+            lines.widePaths.push_back(kept ? StandInRealPath(folder + name) : std::u16string());
+        }
+        lines.bytes += line;
         lines.starts.push_back(lines.bytes.size());
     }
     return lines;
@@ -180,6 +218,58 @@ int main(int argc, char** argv) {
         const double ms = watch.Elapsed().cpu;
         total += ms;
         longest = std::max(longest, ms);
+    }
+
+    // é typed, then "plan" after it, where a tenth of the files, or every one, keep their
+    // real path: the lines of those are read whole, the others not at all; and ü, which
+    // no real path holds, so that no line is read whole.
+    std::printf("\ntimes in ms, processor (wall); medians of %d runs\n", kRepeats);
+    for (const std::size_t keptEvery : {std::size_t{10}, std::size_t{1}}) {
+        const Lines kept = MakeLines(count, keptEvery);
+        const LineFilter::LineAt keptLineAt = [&kept](std::size_t i) { return kept.At(i); };
+        const LineFilter::FileAt keptFileAt = [&kept](std::size_t i) { return kept.FileAt(i); };
+        std::printf("éplan, 1 in %zu files named with é in front and keeping its real path\n", keptEvery);
+        std::printf("  chars     shown          new text        narrowing   lines/s (new)\n");
+        const std::u16string typed = u"\u00E9plan";
+        for (std::size_t typedCount = 1; typedCount <= typed.size(); ++typedCount) {
+            const std::u16string wide = typed.substr(0, typedCount);
+            const std::string text = std::string("?plan").substr(0, typedCount);  // as the window converts it
+            std::size_t shown = 0;
+            const Times full = Median(kRepeats, [&] {
+                LineFilter filter;
+                Stopwatch watch;
+                filter.SetText(text, wide);
+                filter.Update(count, keptLineAt, keptFileAt, never);
+                const Times t = watch.Elapsed();
+                shown = filter.ShownCount();
+                return t;
+            });
+            Times narrow;
+            if (typedCount > 1) {
+                const std::u16string wider = typed.substr(0, typedCount - 1);
+                narrow = Median(kRepeats, [&] {
+                    LineFilter filter;
+                    filter.SetText(text.substr(0, text.size() - 1), wider);
+                    filter.Update(count, keptLineAt, keptFileAt, never);
+                    Stopwatch watch;
+                    filter.SetText(text, wide);
+                    filter.Update(count, keptLineAt, keptFileAt, never);
+                    return watch.Elapsed();
+                });
+            }
+            char narrowText[32] = "-";
+            if (typedCount > 1) std::snprintf(narrowText, sizeof narrowText, "%6.1f (%6.1f)", narrow.cpu, narrow.wall);
+            std::printf("  %5zu %9zu   %6.1f (%6.1f)  %15s %11.0f\n", typedCount, shown, full.cpu, full.wall, narrowText,
+                        static_cast<double>(count) / (std::max(full.cpu, 0.001) / 1000.0));
+        }
+        const Times absent = Median(kRepeats, [&] {
+            LineFilter filter;
+            Stopwatch watch;
+            filter.SetText("?", u"\u00FC");
+            filter.Update(count, keptLineAt, keptFileAt, never);
+            return watch.Elapsed();
+        });
+        std::printf("  ü, in no name: %.1f (%.1f)\n", absent.cpu, absent.wall);
     }
 
     const double lineBytes = static_cast<double>(lines.bytes.size());

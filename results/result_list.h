@@ -95,6 +95,8 @@ public:
     // The line added `index`-th (below Count): it never moves, so another thread may read it
     // while the lines are added, sorted or put in their order, but not while they are cleared.
     std::string_view LineAdded(std::size_t index) const { return LineOf(static_cast<FileIndex>(index)); }
+    // The same with the rest of what the list keeps of its file.
+    ListedFile FileAdded(std::size_t index) const { return Listed(static_cast<FileIndex>(index)); }
     // Where the line added `index`-th stands now.
     std::size_t PositionOfAdded(std::size_t index) const {
         return inAddedOrder_ ? index : positionOf_[index];

@@ -4,8 +4,6 @@
 
 namespace utf16 {
 
-namespace {
-
 char16_t UpperCase(char16_t c) {
     if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
     if (c < 0xE0) return c;
@@ -25,8 +23,6 @@ char16_t UpperCase(char16_t c) {
     if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);              // ａ-ｚ
     return c;
 }
-
-}  // namespace
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;

@@ -16,6 +16,8 @@ namespace utf16 {
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // A hash that gives equal values for texts that EqualIgnoringCase calls equal.
 std::size_t HashIgnoringCase(std::u16string_view text);
+// The one form of a unit's letter case that EqualIgnoringCase compares: its upper case.
+char16_t UpperCase(char16_t c);
 
 // The text up to and including its last backslash or colon; empty when it has neither.
 std::u16string FolderPart(std::u16string_view path);

@@ -85,7 +85,7 @@ TEST(BackgroundFilterThreads, AFilterShortOfThreadsHandsTheLinesThatHoldItsText)
              [](int) {}},
             RefusingAfter(c.starts));
 
-        filter.SetText("plan", results.Count(), OnePixelAByte());
+        filter.SetText(FilterText{"plan", {}}, results.Count(), OnePixelAByte());
         if (c.onTheAskingThread) {
             application.ProcessMessages();
             EXPECT_EQ(hands.size(), 1u) << "matched before SetText returned";

@@ -36,9 +36,13 @@ std::wstring NameShownIn(const std::wstring& line) { return line.substr(line.rfi
 
 class FilterTest : public ::testing::Test {
 protected:
+    // The drawings of the test's tree, oldest first.
+    virtual const std::vector<std::wstring>& Drawings() const { return kDrawings; }
+
     void SetUp() override {
-        for (std::size_t i = 0; i < kDrawings.size(); ++i)
-            SetLocalWriteTime(tree_.MakeFile(kDrawings[i]), 2001 + static_cast<int>(i), 1, 1, 0, 0, 0);
+        const std::vector<std::wstring>& drawings = Drawings();
+        for (std::size_t i = 0; i < drawings.size(); ++i)
+            SetLocalWriteTime(tree_.MakeFile(drawings[i]), 2001 + static_cast<int>(i), 1, 1, 0, 0, 0);
         INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
@@ -75,6 +79,14 @@ protected:
     bool Filter(const std::wstring& text, const std::wstring& count) {
         SetWindowTextW(controls_.filterBox, text.c_str());
         return PassMessagesUntil([&] { return remote::WindowText(controls_.filterCount) == count; }, 10s);
+    }
+
+    // Empties the box and waits for every line: a case after it that shows fewer lines can
+    // then only be reading its own text's, though its count be the case's before.
+    void ShowEveryLineFirst() {
+        SetWindowTextW(controls_.filterBox, L"");
+        const std::size_t every = Drawings().size();
+        ASSERT_TRUE(PassMessagesUntil([&] { return NamesShown().size() == every; }, 10s));
     }
 
     TempFolder tree_;
@@ -117,6 +129,89 @@ TEST_F(FilterTest, TheListShowsTheLinesThatHoldTheTextBlindToCaseWidthAndKana) {
         ASSERT_TRUE(Filter(c.text, c.count)) << "the count says " << remote::WindowText(controls_.filterCount).c_str();
         EXPECT_TRUE(PassMessagesUntil([&] { return NamesShown() == c.names; }, 10s))
             << NarrowToCp932(NamesShown().empty() ? L"(none)" : NamesShown().front());
+    }
+}
+
+// Names with characters that code page 932 has no form for: the list shows each as "?",
+// and the program keeps such a file's real path.
+class RareCharacterFilterTest : public FilterTest {
+protected:
+    const std::vector<std::wstring>& Drawings() const override {
+        static const std::vector<std::wstring> drawings = {L"caf\u00E9.jww", L"na\u00EFve.jww", L"plan.jww"};
+        return drawings;
+    }
+};
+
+// A text with such a character finds the lines that hold it as the name has it, the rest
+// of the text folded as ever and the whole matched against the line (date, name, path); a
+// "?" typed finds what the list shows as "?".
+TEST_F(RareCharacterFilterTest, ACharacterOutsideCodePage932FindsItselfAndAQuestionMarkWhatShowsAsOne) {
+    OpenWindow();
+    ASSERT_TRUE(SearchToEnd(*form_));
+    const std::wstring cafe = L"caf?.jww", naive = L"na?ve.jww";
+    ASSERT_EQ(NamesShown(), (std::vector<std::wstring>{cafe, naive, L"plan.jww"}));
+
+    struct Case {
+        std::wstring text;
+        std::wstring count;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {L"\u00E9", L"1 / 3", {cafe}},                   // é
+        {L"\u00C9", L"1 / 3", {cafe}},                   // É: blind to case
+        {L"\u00EF", L"1 / 3", {naive}},                  // ï
+        {L"\u00FC", L"0 / 3", {}},                       // ü, in no name
+        {L"caf\u00E9.jww", L"1 / 3", {cafe}},            // café.jww
+        {L"\uFF23\uFF21\uFF26\u00C9", L"1 / 3", {cafe}},  // ＣＡＦÉ: width and case fold as ever
+        {L"a\u00E9", L"0 / 3", {}},                      // aé: the text whole, in its order
+        {L"\u00E9.jww ", L"1 / 3", {cafe}},              // the name's column, its padding after it
+        {L"00 - caf\u00E9", L"1 / 3", {cafe}},           // the time before the name
+        {L"?", L"2 / 3", {cafe, naive}},
+        {L"f?", L"1 / 3", {cafe}},
+        {L"", L"3 / 3", {cafe, naive, L"plan.jww"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ", count " << c.count.c_str());
+        ShowEveryLineFirst();
+        ASSERT_TRUE(Filter(c.text, c.count)) << "the count says " << remote::WindowText(controls_.filterCount).c_str();
+        EXPECT_TRUE(PassMessagesUntil([&] { return NamesShown() == c.names; }, 10s));
+    }
+}
+
+// 𠮷 (U+20BB7), common in family names, lies beyond UTF-16's first plane: a surrogate pair,
+// which the conversion to code page 932 makes one "?" or two, as the system chooses.
+class SurrogatePairFilterTest : public FilterTest {
+protected:
+    const std::vector<std::wstring>& Drawings() const override {
+        static const std::vector<std::wstring> drawings = {L"\U00020BB7\u7530.jww", L"\u5409\u7530.jww", L"\uD55C.jww"};
+        return drawings;
+    }
+};
+
+TEST_F(SurrogatePairFilterTest, ACharacterBeyondTheFirstPlaneFindsItself) {
+    OpenWindow();
+    ASSERT_TRUE(SearchToEnd(*form_));
+    auto shown = [](const std::wstring& name) { return WidenCp932(NarrowToCp932(name)); };
+    const std::wstring yoshida = shown(L"\U00020BB7\u7530.jww"), korean = shown(L"\uD55C.jww");
+    ASSERT_EQ(NamesShown(), (std::vector<std::wstring>{yoshida, L"\u5409\u7530.jww", korean}));
+
+    struct Case {
+        std::wstring text;
+        std::wstring count;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {L"\U00020BB7", L"1 / 3", {yoshida}},                                  // 𠮷
+        {L"\U00020BB7\u7530.jww", L"1 / 3", {yoshida}},                      // 𠮷田.jww
+        {L"\u7530", L"2 / 3", {yoshida, L"\u5409\u7530.jww"}},               // 田
+        {L"\uD55C", L"1 / 3", {korean}},                                       // 한
+        {L"?", L"2 / 3", {yoshida, korean}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ", count " << c.count.c_str());
+        ShowEveryLineFirst();
+        ASSERT_TRUE(Filter(c.text, c.count)) << "the count says " << remote::WindowText(controls_.filterCount).c_str();
+        EXPECT_TRUE(PassMessagesUntil([&] { return NamesShown() == c.names; }, 10s));
     }
 }
 
