@@ -74,13 +74,13 @@ bool WholeSearch::FoundIn(std::string_view text, std::span<const whole_fold::Res
     if (folded_.size() == 1) return true;
     folded.clear();
     whole_fold::FoldWhole(text, restored, folded);
-    return !std::ranges::search(folded, folded_, [](WholeChar found, WholeChar wanted) {
-                return Finds(wanted, found);
-            }).empty();
+    return std::search(folded.begin(), folded.end(), folded_.begin(), folded_.end(),
+                       [](WholeChar found, WholeChar wanted) { return Finds(wanted, found); }) != folded.end();
 }
 
 bool WholeSearch::Narrows(const WholeSearch& wider) const {
-    const auto within = std::ranges::search(folded_, wider.folded_,
-                                            [](WholeChar mine, WholeChar widers) { return Finds(widers, mine); });
-    return !within.empty() || wider.Empty();
+    // std::search rather than its ranges form, which clang 14 cannot build with GCC 12's library.
+    if (wider.Empty()) return true;
+    return std::search(folded_.begin(), folded_.end(), wider.folded_.begin(), wider.folded_.end(),
+                       [](WholeChar mine, WholeChar widers) { return Finds(widers, mine); }) != folded_.end();
 }
