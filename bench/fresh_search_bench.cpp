@@ -2,7 +2,7 @@
 // a settings file that names the tree in box 1, Start clicked by a posted BM_CLICK, and the
 // status text read from this process every 20 ms until the finishing text. Each search comes
 // just after a bare walk of the same tree (bench/bare_walk) in a process of its own.
-//   fresh_search_bench FOLDER [--runs N] [--settle MS]
+//   fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS]
 //   fresh_search_bench --walk FOLDER        the walk's own process: prints its seconds
 // Prints one figure a line, "name: value": each pair, and the median of the pairs' ratios.
 // Unlike search_bench, whose window lives in the process that walks and has searched before,
@@ -33,8 +33,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr wchar_t kProgramPath[] = L"" QUILLMERE_PROGRAM_PATH;
-// How often the status line is read, as the user's eye would see a change.
-constexpr auto kReadEvery = 20ms;
 // The window's bounds in the settings file: those it is designed with.
 constexpr StoredSettings kBounds{192, 107, 696, 480, {}};
 
@@ -45,6 +43,9 @@ struct Options {
     // How long after the window shows its prompt Start is clicked: a user takes that long
     // to reach the button, and the program's start-up is over by then.
     std::chrono::milliseconds settle{500};
+    // How often the status line is read, as the user's eye would see a change; each read
+    // costs the window's thread and Wine's server a few messages.
+    std::chrono::milliseconds readEvery{20};
 };
 
 Options ReadOptions(int argc, wchar_t** argv) {
@@ -54,6 +55,8 @@ Options ReadOptions(int argc, wchar_t** argv) {
         if (argument == L"--runs" && i + 1 < argc) options.runs = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--settle" && i + 1 < argc) options.settle = std::chrono::milliseconds(_wtoi(argv[++i]));
         else if (argument == L"--walk") options.walkOnly = true;
+        else if (argument == L"--read-every" && i + 1 < argc)
+            options.readEvery = std::chrono::milliseconds(std::max(1, _wtoi(argv[++i])));
         else options.folder = argument;
     }
     if (!options.folder.empty() && options.folder.back() != L'\\') options.folder += L'\\';
@@ -91,8 +94,14 @@ public:
     ProgramFolder() {
         wchar_t base[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, base);
-        path_ = std::wstring(base) + L"quillmere-fresh-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        if (!CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("cannot make the program's folder");
+        // Wine gives few process ids: one that a run stopped short left may be taken.
+        for (int number = 0;; ++number) {
+            path_ = std::wstring(base) + L"quillmere-fresh-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(number) + L"\\";
+            if (CreateDirectoryW(path_.c_str(), nullptr)) break;
+            if (GetLastError() != ERROR_ALREADY_EXISTS || number == 100)
+                throw std::runtime_error("cannot make the program's folder");
+        }
         if (!CopyFileW(kProgramPath, Program().c_str(), FALSE)) throw std::runtime_error("cannot copy quillmere.exe");
     }
     ~ProgramFolder() {
@@ -187,7 +196,7 @@ TimedSearch SearchInFreshProgram(const ProgramFolder& folder, const Options& opt
         PostMessageW(controls.buttons[10], BM_CLICK, 0, 0);
         const Clock::time_point bound = start + 10min;
         while (!(timed.finished = remote::StatusBarText(controls.statusBar) == finished) && Clock::now() < bound)
-            std::this_thread::sleep_for(kReadEvery);
+            std::this_thread::sleep_for(options.readEvery);
         timed.seconds = SecondsSince(start);
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
@@ -210,7 +219,7 @@ int CountBits(DWORD_PTR mask) {
 int wmain(int argc, wchar_t** argv) {
     const Options options = ReadOptions(argc, argv);
     if (options.folder.empty()) {
-        std::fputs("usage: fresh_search_bench FOLDER [--runs N] [--settle MS] | --walk FOLDER\n", stderr);
+        std::fputs("usage: fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS] | --walk FOLDER\n", stderr);
         return 2;
     }
     if (options.walkOnly) {
