@@ -2,7 +2,7 @@
 // a settings file that names the tree in box 1, Start clicked by a posted BM_CLICK, and the
 // status text read from this process every 20 ms until the finishing text. Each search comes
 // just after a bare walk of the same tree (bench/bare_walk) in a process of its own.
-//   fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS]
+//   fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS] [--program PATH]
 //   fresh_search_bench --walk FOLDER        the walk's own process: prints its seconds
 // Prints one figure a line, "name: value": each pair, and the median of the pairs' ratios.
 // Unlike search_bench, whose window lives in the process that walks and has searched before,
@@ -46,6 +46,8 @@ struct Options {
     // How often the status line is read, as the user's eye would see a change; each read
     // costs the window's thread and Wine's server a few messages.
     std::chrono::milliseconds readEvery{20};
+    // Another build of the program, to compare with this tree's.
+    std::wstring program = kProgramPath;
 };
 
 Options ReadOptions(int argc, wchar_t** argv) {
@@ -55,6 +57,7 @@ Options ReadOptions(int argc, wchar_t** argv) {
         if (argument == L"--runs" && i + 1 < argc) options.runs = std::max(1, _wtoi(argv[++i]));
         else if (argument == L"--settle" && i + 1 < argc) options.settle = std::chrono::milliseconds(_wtoi(argv[++i]));
         else if (argument == L"--walk") options.walkOnly = true;
+        else if (argument == L"--program" && i + 1 < argc) options.program = argv[++i];
         else if (argument == L"--read-every" && i + 1 < argc)
             options.readEvery = std::chrono::milliseconds(std::max(1, _wtoi(argv[++i])));
         else options.folder = argument;
@@ -80,7 +83,8 @@ std::wstring ModulePath() {
 }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file.Valid() || !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size())
@@ -91,7 +95,7 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
 // program left in it.
 class ProgramFolder {
 public:
-    ProgramFolder() {
+    explicit ProgramFolder(const std::wstring& program) {
         wchar_t base[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, base);
         // Wine gives few process ids: one that a run stopped short left may be taken.
@@ -102,7 +106,8 @@ public:
             if (GetLastError() != ERROR_ALREADY_EXISTS || number == 100)
                 throw std::runtime_error("cannot make the program's folder");
         }
-        if (!CopyFileW(kProgramPath, Program().c_str(), FALSE)) throw std::runtime_error("cannot copy quillmere.exe");
+        if (!CopyFileW(program.c_str(), Program().c_str(), FALSE))
+            throw std::runtime_error("cannot copy quillmere.exe");
     }
     ~ProgramFolder() {
         for (const wchar_t* name : {L"quillmere.exe", L"quillmere.dat", L"quillmere.dat.tmp"})
@@ -176,7 +181,8 @@ struct TimedSearch {
 TimedSearch SearchInFreshProgram(const ProgramFolder& folder, const Options& options) {
     folder.NameInBoxOne(options.folder);
     DWORD processId = 0;
-    KernelHandle process = Start(folder.Program(), L"\"" + folder.Program() + L"\"", folder.Path(), nullptr, &processId);
+    KernelHandle process =
+        Start(folder.Program(), L"\"" + folder.Program() + L"\"", folder.Path(), nullptr, &processId);
     HWND window = nullptr;
     remote::MainWindowControls controls;
     const std::wstring prompt = L"\u691C\u7D22\u3059\u308B";  // 検索する..., the prompt's start
@@ -219,7 +225,10 @@ int CountBits(DWORD_PTR mask) {
 int wmain(int argc, wchar_t** argv) {
     const Options options = ReadOptions(argc, argv);
     if (options.folder.empty()) {
-        std::fputs("usage: fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS] | --walk FOLDER\n", stderr);
+        std::fputs(
+            "usage: fresh_search_bench FOLDER [--runs N] [--settle MS] [--read-every MS] [--program PATH]\n"
+            "       fresh_search_bench --walk FOLDER\n",
+            stderr);
         return 2;
     }
     if (options.walkOnly) {
@@ -235,7 +244,7 @@ int wmain(int argc, wchar_t** argv) {
         GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask);
         std::printf("processors: %lu (this process may run on %d)\n", system.dwNumberOfProcessors,
                     CountBits(processMask));
-        const ProgramFolder folder;
+        const ProgramFolder folder(options.program);
         WalkInOwnProcess(options.folder);  // warms the cache
         std::vector<double> walks, searches, ratios;
         for (int run = 0; run < options.runs; ++run) {
