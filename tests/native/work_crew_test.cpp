@@ -9,18 +9,9 @@
 #include <vector>
 
 #include "platform/work_crew.h"
+#include "probes/refusing_thread_starter.h"
 
 namespace {
-
-// A machine with threads for the first `starts` asked for and none after.
-ThreadStarter RefusingAfter(std::size_t starts) {
-    auto asked = std::make_shared<std::size_t>(0);
-    return [asked, starts](std::function<void()> work) {
-        if ((*asked)++ >= starts)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        return std::thread(std::move(work));
-    };
-}
 
 TEST(WorkCrewTest, HelpersForAMachineLeaveOneProcessorAndStayWithinTheMost) {
     struct Case {

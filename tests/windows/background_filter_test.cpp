@@ -14,18 +14,9 @@
 #include "remote_window.h"
 #include "results/collation_win.h"
 #include "winui/application.h"
+#include "probes/refusing_thread_starter.h"
 
 namespace {
-
-// A machine with threads for the first `starts` asked for and none after.
-ThreadStarter RefusingAfter(std::size_t starts) {
-    auto asked = std::make_shared<std::size_t>(0);
-    return [asked, starts](std::function<void()> work) {
-        if ((*asked)++ >= starts)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        return std::thread(std::move(work));
-    };
-}
 
 // A font in which every byte is one pixel wide: a line is as wide as it is long.
 cp932::LineWidth OnePixelAByte() {
